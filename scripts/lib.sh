@@ -1,0 +1,63 @@
+# Shared by run.sh, test.sh and the benchmarks: the build, the private Wine
+# prefix and the virtual display. Source it; it defines functions only.
+
+KESTRUNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KESTRUNE_BUILD=${KESTRUNE_BUILD:-$KESTRUNE_ROOT/build}
+STARTED_PIDS=()
+
+log() { printf '%s\n' "$*" >&2; }
+
+build_windows() {
+  cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/win" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$KESTRUNE_ROOT/cmake/mingw-i686.cmake" >/dev/null
+  cmake --build "$KESTRUNE_BUILD/win" -j"$(nproc)" >/dev/null
+}
+
+# A 32-bit prefix of the project's own, made once and reused; never ~/.wine.
+use_private_prefix() {
+  export WINEPREFIX="$KESTRUNE_BUILD/wineprefix"
+  export WINEARCH=win32
+  export WINEDEBUG=${WINEDEBUG:--all}
+  export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+  if [ ! -f "$WINEPREFIX/.kestrune-ready" ]; then
+    log "Making the private Wine prefix $WINEPREFIX (once)..."
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+    # Without a window manager, every DestroyWindow of a managed window waits
+    # about two seconds; unmanaged windows close at once.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.kestrune-ready"
+  fi
+}
+
+# Keeps the prefix's wineserver up between the many short wine processes.
+start_wineserver() {
+  wineserver -p
+  WINESERVER_STARTED=1
+}
+
+# A virtual display on a free number; sets DISPLAY.
+start_xvfb() {
+  local fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  STARTED_PIDS+=($!)
+  local waited=0
+  while [ ! -s "$fd_file" ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+    if [ $waited -gt 100 ]; then log "Xvfb did not start"; return 1; fi
+  done
+  export DISPLAY=":$(head -n1 "$fd_file")"
+  rm -f "$fd_file"
+}
+
+# Stops only what this script started, by id, and this prefix's wineserver.
+stop_started() {
+  if [ "${WINESERVER_STARTED:-0}" = 1 ]; then wineserver -k 2>/dev/null || true; fi
+  local pid
+  for pid in "${STARTED_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${STARTED_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+}

@@ -1,0 +1,45 @@
+#include "engine/file_path.h"
+
+#include <windows.h>
+
+#include "engine/ansi_text.h"
+#include "engine/long_path.h"
+
+std::wstring fileSystemPath(std::string_view ansiPath) {
+  std::wstring path = toWide(ansiPath);
+  if (path.size() < ShortPathLimit) return path;
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return path;
+  full.resize(written);
+  return withExtendedLengthPrefix(full);
+}
+
+std::wstring executableFolder() {
+  // GetModuleFileNameW truncates silently, so grow until the name fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.rfind(L'\\') + 1);
+  return path;
+}
+
+std::wstring systemCommandInterpreter() {
+  std::wstring folder(MAX_PATH, L'\0');
+  UINT length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+  if (length >= folder.size()) {
+    folder.resize(length);
+    length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+  }
+  folder.resize(length);
+  return folder + L"\\cmd.exe";
+}

@@ -1,0 +1,7 @@
+#include "engine/long_path.h"
+
+std::wstring withExtendedLengthPrefix(std::wstring_view fullPath) {
+  if (fullPath.starts_with(L"\\\\?\\") || fullPath.starts_with(L"\\\\.\\")) return std::wstring(fullPath);
+  if (fullPath.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + std::wstring(fullPath.substr(2));
+  return L"\\\\?\\" + std::wstring(fullPath);
+}

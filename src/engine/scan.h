@@ -1,0 +1,22 @@
+#pragma once
+// The scan phase: every listed file is read and tested for the needle.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/search_request.h"
+
+using ResultSink = std::function<void(const std::string& path)>;
+
+// The search text, lower-cased unless the search is case-sensitive.
+std::string makeNeedle(const SearchRequest& request);
+
+// Reads the list file from `startOffset` on and hands each candidate that
+// holds the needle to `addRow`, in list order. An empty needle makes every
+// line a result without opening any file.
+void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
+                  std::uint64_t startOffset, const ResultSink& addRow);
+
+// The whole content of a file, or empty text when it cannot be read.
+std::string readWholeFile(const std::string& path);

@@ -1,0 +1,3 @@
+#include "engine/search_request.h"
+
+SearchRequest TheSearchRequest;

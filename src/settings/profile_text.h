@@ -1,0 +1,11 @@
+#pragma once
+// Private-profile readers drop blanks around a value and one pair of
+// enclosing quote marks. A text that such a reader would change is written
+// inside a pair of double quotes, which the reader then takes off again.
+#include <string>
+#include <string_view>
+
+std::string quoteForProfile(std::string_view text);
+
+// What a private-profile reader makes of a written value.
+std::string profileReadBack(std::string_view written);

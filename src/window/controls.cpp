@@ -1,0 +1,27 @@
+#include "window/controls.h"
+
+#include <windows.h>
+
+#include "engine/ansi_text.h"
+#include "window/main_window.h"
+
+std::string controlText(int id) {
+  const HWND control = GetDlgItem(MainWindow, id);
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(copied));
+  return toAnsi(text);
+}
+
+void setControlText(int id, std::string_view text) {
+  SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str());
+}
+
+std::int32_t checkState(int id) {
+  return static_cast<std::int32_t>(SendMessageW(GetDlgItem(MainWindow, id), BM_GETCHECK, 0, 0));
+}
+
+void setCheckState(int id, std::int32_t state) {
+  SendMessageA(GetDlgItem(MainWindow, id), BM_SETCHECK, static_cast<WPARAM>(state), 0);
+}

@@ -1,0 +1,191 @@
+#include "window/main_window.h"
+
+#include <vector>
+
+#include "engine/search.h"
+#include "settings/settings_store.h"
+#include "window/controls.h"
+#include "window/dialog_template.h"
+#include "window/folder_chooser.h"
+#include "window/open_result.h"
+
+HWND MainWindow = nullptr;
+
+namespace {
+
+constexpr wchar_t Title[] = L"Kestrune v1.1:    Search Files for Text Using DIR";
+
+struct ControlLayout {
+  int id;
+  const wchar_t* windowClass;
+  const wchar_t* caption;
+  int x, y, width, height;
+  DWORD style;
+  DWORD exStyle;
+};
+
+constexpr DWORD PushButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD CheckBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD TextBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+constexpr DWORD ResultList = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+
+// Creation order is tab order.
+constexpr ControlLayout Controls[] = {
+    {IDC_SEARCH_BUTTON, L"BUTTON", L"&Search", 10, 10, 50, 20, PushButton, 0},
+    {IDC_CASE_SENSITIVE, L"BUTTON", L"Case Sensitive", 70, 5, 100, 20, CheckBox, 0},
+    {IDC_SUBFOLDERS, L"BUTTON", L"SubFolders", 70, 20, 100, 20, CheckBox, 0},
+    {IDC_SEARCH_TEXT, L"EDIT", L"", 180, 10, 110, 20, TextBox, WS_EX_CLIENTEDGE},
+    {IDC_FILE_PATTERNS, L"EDIT", L"", 300, 10, 110, 20, TextBox, WS_EX_CLIENTEDGE},
+    {IDC_FOLDER_BUTTON, L"BUTTON", L"&Folder", 10, 40, 50, 20, PushButton, 0},
+    {IDC_FOLDER, L"EDIT", L"", 70, 40, 300, 20, TextBox, WS_EX_CLIENTEDGE},
+    {IDC_RESULTS, L"LISTBOX", L"", 10, 70, 400, 100, ResultList, WS_EX_CLIENTEDGE},
+};
+
+using Callback = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
+
+// The callback is attached through the dialog's user slot, so that messages
+// of the window before runMainWindow attaches it reach nobody.
+Callback attachedCallback(HWND window) {
+  return reinterpret_cast<Callback>(GetWindowLongPtrW(window, DWLP_USER));
+}
+
+void attachCallback(HWND window, Callback callback) {
+  SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(callback));
+}
+
+void setIcon(HINSTANCE instance, WPARAM which, int size) {
+  if (const HANDLE icon = LoadImageW(instance, L"aaa", IMAGE_ICON, size, size, 0))
+    SendMessageW(MainWindow, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
+}
+
+void onCommand(WORD id, WORD notification) {
+  switch (id) {
+    case IDC_SEARCH_BUTTON:
+      runSearch();
+      break;
+    case IDC_FOLDER_BUTTON:
+      chooseFolder();
+      break;
+    case IDC_RESULTS:
+      if (notification == LBN_DBLCLK) openSelectedResult();
+      break;
+    case IDOK:  // Enter outside the push buttons
+      if (GetFocus() == GetDlgItem(MainWindow, IDC_RESULTS))
+        openSelectedResult();
+      else
+        runSearch();
+      break;
+    default:
+      break;
+  }
+}
+
+// Saves what a close would save: the last inputs and the placement.
+void saveState() {
+  captureRequest();
+  settingsRoutine("save");
+}
+
+}  // namespace
+
+void createMainWindow() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const std::vector<WORD> dialog = mainDialogTemplate();
+  MainWindow = CreateDialogIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), nullptr,
+                                          mainDialogProc, 0);
+  if (!MainWindow) return;
+
+  // Created in dialog units; placed in pixels with a 400 by 200 client area.
+  RECT outer, client;
+  GetWindowRect(MainWindow, &outer);
+  GetClientRect(MainWindow, &client);
+  const int frameWidth = (outer.right - outer.left) - (client.right - client.left);
+  const int frameHeight = (outer.bottom - outer.top) - (client.bottom - client.top);
+  SetWindowPos(MainWindow, nullptr, 300, 300, 400 + frameWidth, 200 + frameHeight, SWP_NOACTIVATE | SWP_NOZORDER);
+  SetWindowTextW(MainWindow, Title);
+  setIcon(instance, ICON_BIG, 32);
+  setIcon(instance, ICON_SMALL, 16);
+
+  const auto font = SendMessageW(MainWindow, WM_GETFONT, 0, 0);
+  for (const ControlLayout& c : Controls) {
+    const HWND control = CreateWindowExW(c.exStyle, c.windowClass, c.caption, c.style, c.x, c.y, c.width, c.height,
+                                         MainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
+                                         nullptr);
+    if (control) SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
+  }
+}
+
+void runMainWindow() {
+  if (!MainWindow) return;
+  SetForegroundWindow(MainWindow);
+  windowCallback(MainWindow, WM_INITDIALOG, reinterpret_cast<WPARAM>(MainWindow), 0);
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  windowCallback(MainWindow, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+  attachCallback(MainWindow, windowCallback);
+  ShowWindow(MainWindow, SW_SHOW);
+
+  while (IsWindow(MainWindow)) {
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      // Sleep until something arrives rather than polling.
+      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      continue;
+    }
+    if (!IsDialogMessageW(MainWindow, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+}
+
+INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) return FALSE;  // no focus set; the program initialises later
+  if (message != WM_ACTIVATE) {
+    if (const Callback callback = attachedCallback(window)) callback(window, message, wParam, lParam);
+  }
+  switch (message) {
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) != SC_CLOSE) return FALSE;
+      SendMessageW(window, WM_CLOSE, 0, 0);
+      DestroyWindow(window);
+      return TRUE;
+    case WM_NCDESTROY:
+      attachCallback(window, nullptr);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+INT_PTR windowCallback(HWND, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      settingsRoutine("get");
+      break;
+    case WM_DESTROY:
+      saveState();
+      break;
+    case WM_ENDSESSION:
+      // The session ends without destroying the window: save as a close does.
+      if (wParam) saveState();
+      break;
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      break;
+    case WM_SIZE:
+      layoutOnResize();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void layoutOnResize() {
+  RECT client;
+  GetClientRect(MainWindow, &client);
+  constexpr UINT SizeOnly = SWP_NOMOVE | SWP_NOZORDER;
+  SetWindowPos(GetDlgItem(MainWindow, IDC_FOLDER), nullptr, 0, 0, client.right - 80, 20, SizeOnly);
+  SetWindowPos(GetDlgItem(MainWindow, IDC_RESULTS), nullptr, 0, 0, client.right - 20, client.bottom - 80, SizeOnly);
+}

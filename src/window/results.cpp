@@ -1,0 +1,29 @@
+#include "window/results.h"
+
+#include <windows.h>
+
+#include "engine/ansi_text.h"
+#include "window/controls.h"
+#include "window/main_window.h"
+
+namespace {
+HWND resultList() { return GetDlgItem(MainWindow, IDC_RESULTS); }
+}  // namespace
+
+void clearResults() { SendMessageW(resultList(), LB_RESETCONTENT, 0, 0); }
+
+void addResult(const std::string& path) {
+  SendMessageW(resultList(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(path).c_str()));
+}
+
+std::string selectedResultText() {
+  const HWND list = resultList();
+  const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
+  if (row == LB_ERR) return {};
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+  if (length == LB_ERR) return {};
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+  return toAnsi(text);
+}

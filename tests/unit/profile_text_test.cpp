@@ -1,0 +1,42 @@
+#include "settings/profile_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QuoteForProfile, QuotesOnlyWhatAReaderWouldChange) {
+  const struct {
+    const char* text;
+    const char* written;
+  } cases[] = {
+      {"", ""},
+      {"search string", "search string"},
+      {"*.bas *.txt", "*.bas *.txt"},
+      {"a\"b", "a\"b"},  // quotes inside stay as they are
+      {" printf(", "\" printf(\""},
+      {"end ", "\"end \""},
+      {"\ttab", "\"\ttab\""},
+      {"\"quoted\"", "\"\"quoted\"\""},
+      {"'single'", "\"'single'\""},
+      {"\"", "\"\"\""},
+      {"   ", "\"   \""},
+      {"'", "\"'\""},
+      {"a\"", "\"a\"\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoteForProfile(c.text), c.written) << '"' << c.text << '"';
+}
+
+TEST(QuoteForProfile, EveryTextReadsBackUnchanged) {
+  for (const char* text : {"", "x", " ", "  a  ", "\"", "\"\"", "'", "''", "\"a'", "'a\"", "a \"b\" c", " \" ",
+                           "\x1A", "x\x1A", "\"x\"", "\t\"\t"})
+    EXPECT_EQ(profileReadBack(quoteForProfile(text)), text) << '"' << text << '"';
+}
+
+TEST(ProfileReadBack, TrimsBlanksAndOnePairOfMatchingQuotes) {
+  EXPECT_EQ(profileReadBack("  400 "), "400");
+  EXPECT_EQ(profileReadBack("\"\"a\"\""), "\"a\"");
+  EXPECT_EQ(profileReadBack("'a\""), "'a\"");  // not a matching pair
+  EXPECT_EQ(profileReadBack("\""), "\"");
+}
+
+}  // namespace
