@@ -33,9 +33,13 @@ use_private_prefix() {
 }
 
 # Keeps the prefix's wineserver up between the many short wine processes.
+# The first program also starts Wine's services, which live on with the
+# server: start them here, away from the pipes of a test runner, which would
+# otherwise stay open after the test's own process has ended.
 start_wineserver() {
   wineserver -p
   WINESERVER_STARTED=1
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # A virtual display on a free number; sets DISPLAY.

@@ -1,0 +1,192 @@
+#include "harness/kestrune_app.h"
+
+#include <gtest/gtest.h>
+
+#include "harness/files.h"
+
+namespace {
+
+constexpr DWORD StartTimeout = 20000;
+constexpr DWORD WorkTimeout = 120000;
+
+struct WindowSearch {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  wchar_t title[128] = {};
+  if (owner == search.processId && IsWindowVisible(window) && GetWindowTextW(window, title, 128) > 0 &&
+      std::wstring(title) == KestruneTitle) {
+    search.found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::wstring builtKestrune() { return programFolder() + L"..\\..\\src\\kestrune.exe"; }
+
+Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder) : appFolder_(appFolder) {
+  makeFolder(appFolder_);
+  const std::wstring exe = appFolder_ + L"\\kestrune.exe";
+  if (!fileExists(exe)) CopyFileW(builtKestrune().c_str(), exe.c_str(), TRUE);
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  const std::wstring current = workingFolder.empty() ? appFolder_ : workingFolder;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(), &startup,
+                      &process_)) {
+    ADD_FAILURE() << "kestrune.exe did not start: " << GetLastError();
+    return;
+  }
+  WaitForInputIdle(process_.hProcess, StartTimeout);
+  const DWORD deadline = GetTickCount() + StartTimeout;
+  WindowSearch search{process_.dwProcessId, nullptr};
+  while (!search.found && static_cast<int>(deadline - GetTickCount()) > 0 && running()) {
+    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    if (!search.found) Sleep(10);
+  }
+  window_ = search.found;
+  if (!window_) ADD_FAILURE() << "the Kestrune window did not appear";
+}
+
+Kestrune::~Kestrune() {
+  if (process_.hProcess) {
+    if (running()) {
+      TerminateProcess(process_.hProcess, 1);
+      WaitForSingleObject(process_.hProcess, StartTimeout);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+}
+
+void Kestrune::setText(int id, const std::wstring& text) const {
+  SendMessageW(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::wstring Kestrune::text(int id) const {
+  const HWND c = control(id);
+  const auto length = SendMessageW(c, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto copied = SendMessageW(c, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
+
+void Kestrune::setChecked(int id, bool checked) const {
+  SendMessageW(control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+LRESULT Kestrune::checkState(int id) const { return SendMessageW(control(id), BM_GETCHECK, 0, 0); }
+
+void Kestrune::click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
+
+void Kestrune::search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
+                      bool caseSensitive, bool subfolders) const {
+  setText(IDC_SEARCH_TEXT, text);
+  setText(IDC_FILE_PATTERNS, patterns);
+  setText(IDC_FOLDER, folder);
+  setChecked(IDC_CASE_SENSITIVE, caseSensitive);
+  setChecked(IDC_SUBFOLDERS, subfolders);
+  click(IDC_SEARCH_BUTTON);
+}
+
+std::vector<std::wstring> Kestrune::rows() const {
+  const HWND list = control(IDC_RESULTS);
+  const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  std::vector<std::wstring> rows;
+  for (LRESULT i = 0; i < count; ++i) {
+    const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+    std::wstring row(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(row.data()));
+    row.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+int Kestrune::selectedRow() const {
+  return static_cast<int>(SendMessageW(control(IDC_RESULTS), LB_GETCURSEL, 0, 0));
+}
+
+void Kestrune::selectRow(int row) const { SendMessageW(control(IDC_RESULTS), LB_SETCURSEL, static_cast<WPARAM>(row), 0); }
+
+void Kestrune::focus(int id) const {
+  SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(id)), TRUE);
+}
+
+HWND Kestrune::focused() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(process_.dwThreadId, &info);
+  return info.hwndFocus;
+}
+
+void Kestrune::pressKey(UINT virtualKey, wchar_t character, bool alt) const {
+  const HWND target = focused() ? focused() : window_;
+  LPARAM bits = 1 | (static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16);
+  if (alt) bits |= 1 << 29;
+  PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, bits);
+  if (character) PostMessageW(target, alt ? WM_SYSCHAR : WM_CHAR, character, bits);
+  PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, bits | 0xC0000000);
+}
+
+void Kestrune::settle() const {
+  // A marker posted behind the keys: the result list's horizontal extent,
+  // which a list without a horizontal scroll bar never shows.
+  const HWND list = control(IDC_RESULTS);
+  const LRESULT marker = ++marker_;
+  PostMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(marker), 0);
+  const DWORD deadline = GetTickCount() + WorkTimeout;
+  while (static_cast<int>(deadline - GetTickCount()) > 0 && running()) {
+    DWORD_PTR extent = 0;
+    if (SendMessageTimeoutW(list, LB_GETHORIZONTALEXTENT, 0, 0, SMTO_NORMAL, 1000, &extent) &&
+        static_cast<LRESULT>(extent) == marker)
+      return;
+    Sleep(1);
+  }
+  ADD_FAILURE() << "the window did not settle";
+}
+
+RECT Kestrune::outerRect() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return r;
+}
+
+RECT Kestrune::clientRect() const {
+  RECT r{};
+  GetClientRect(window_, &r);
+  return r;
+}
+
+RECT Kestrune::controlRect(int id) const {
+  RECT r{};
+  GetWindowRect(control(id), &r);
+  MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+DWORD Kestrune::close() {
+  PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (!waitForExit(StartTimeout)) return STILL_ACTIVE;
+  return exitCode();
+}
+
+bool Kestrune::waitForExit(DWORD milliseconds) const {
+  return process_.hProcess && WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_OBJECT_0;
+}
+
+bool Kestrune::running() const { return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+DWORD Kestrune::exitCode() const {
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}

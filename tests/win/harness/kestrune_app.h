@@ -1,0 +1,72 @@
+#pragma once
+// Starts a copy of the real kestrune.exe and drives its window from outside,
+// the way a user's clicks and keys reach it.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "window/controls.h"
+
+inline constexpr wchar_t KestruneTitle[] = L"Kestrune v1.1:    Search Files for Text Using DIR";
+
+// The built kestrune.exe, found from the test program's own place.
+std::wstring builtKestrune();
+
+class Kestrune {
+ public:
+  // Copies kestrune.exe into `appFolder` unless it is there, and starts it
+  // there, with `workingFolder` (default: `appFolder`) as its current folder.
+  explicit Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder = L"");
+  Kestrune(const Kestrune&) = delete;
+  Kestrune& operator=(const Kestrune&) = delete;
+  // Ends the process only if it is still running: it is this test's own.
+  ~Kestrune();
+
+  HWND window() const { return window_; }
+  HWND control(int id) const { return GetDlgItem(window_, id); }
+  DWORD processId() const { return process_.dwProcessId; }
+  const std::wstring& appFolder() const { return appFolder_; }
+  std::wstring listFile() const { return appFolder_ + L"\\kestrune_dir.txt"; }
+  std::wstring settingsFile() const { return appFolder_ + L"\\kestrune_dir.ini"; }
+
+  void setText(int id, const std::wstring& text) const;
+  std::wstring text(int id) const;
+  void setChecked(int id, bool checked) const;
+  LRESULT checkState(int id) const;
+
+  // Clicks a push button; returns once the click's work is done.
+  void click(int id) const;
+  // Fills the inputs and clicks "&Search".
+  void search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
+              bool caseSensitive = false, bool subfolders = false) const;
+  std::vector<std::wstring> rows() const;
+  int selectedRow() const;
+  void selectRow(int row) const;
+
+  // Moves the keyboard focus the way Tab would, and tells where it is.
+  void focus(int id) const;
+  HWND focused() const;
+  // Posts a key into the window's queue, to the control that has the focus,
+  // so that the dialog manager sees it; `alt` sends it as a system key.
+  void pressKey(UINT virtualKey, wchar_t character = 0, bool alt = false) const;
+  // Waits until the window has handled everything posted to it so far.
+  void settle() const;
+
+  RECT outerRect() const;
+  RECT clientRect() const;
+  RECT controlRect(int id) const;  // in client coordinates
+
+  // Posts the system Close command and waits for the process to end.
+  // Returns the exit code, or STILL_ACTIVE if it did not end in time.
+  DWORD close();
+  bool waitForExit(DWORD milliseconds) const;
+  bool running() const;
+  DWORD exitCode() const;
+
+ private:
+  std::wstring appFolder_;
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+  mutable LRESULT marker_ = 1000;
+};
