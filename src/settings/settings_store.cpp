@@ -106,7 +106,7 @@ void save(const SettingsFile& file) {
       break;
   }
   if (!IsIconic(MainWindow) && !IsZoomed(MainWindow)) {
-    RECT outer;
+    RECT outer{};
     GetWindowRect(MainWindow, &outer);
     file.write("Left", numberToText(outer.left));
     file.write("Top", numberToText(outer.top));

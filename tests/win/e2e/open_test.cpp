@@ -1,1 +1,137 @@
+// Opening a found file with its associated application.
 #include <gtest/gtest.h>
+
+#include "harness/files.h"
+#include "harness/kestrune_app.h"
+#include "harness/temp_folder.h"
+
+namespace {
+
+using Rows = std::vector<std::wstring>;
+
+// An association, in the private prefix, for an extension only these tests
+// use: its open command is the recorder, which writes down the path it got.
+class TestFileAssociation {
+ public:
+  TestFileAssociation() {
+    const std::wstring command = L"\"" + programFolder() + L"recorder.exe\" \"%1\"";
+    setValue(L"Software\\Classes\\.kstest", L"Kestrune.TestFile");
+    setValue(L"Software\\Classes\\Kestrune.TestFile\\shell\\open\\command", command);
+  }
+  ~TestFileAssociation() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.kstest");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Kestrune.TestFile");
+  }
+
+ private:
+  static void setValue(const wchar_t* key, const std::wstring& value) {
+    HKEY handle;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+  }
+};
+
+class OpenTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    data = root / L"data";
+    makeFolder(data);
+    record = root / L"opened.txt";
+    SetEnvironmentVariableW(L"KESTRUNE_RECORD", record.c_str());  // inherited by Kestrune, then the recorder
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"KESTRUNE_RECORD", nullptr); }
+
+  // Waits for the recorder to have written `count` lines, and returns them.
+  std::vector<std::wstring> opened(std::size_t count, DWORD timeout = 20000) const {
+    const DWORD deadline = GetTickCount() + timeout;
+    for (;;) {
+      std::vector<std::wstring> lines;
+      const std::wstring text = fromUtf8(readFile(record).value_or(""));
+      std::size_t start = 0;
+      for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+      if (lines.size() >= count || static_cast<int>(deadline - GetTickCount()) <= 0) return lines;
+      Sleep(20);
+    }
+  }
+
+  static void doubleClickRow(const Kestrune& app, int row) {
+    const HWND list = app.control(IDC_RESULTS);
+    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+    const LPARAM point = MAKELPARAM(20, row * height + height / 2);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    PostMessageW(list, WM_LBUTTONUP, 0, point);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+    PostMessageW(list, WM_LBUTTONUP, 0, point);
+    app.settle();
+  }
+
+  TempFolder root;
+  std::wstring data;
+  std::wstring record;
+  TestFileAssociation association;
+};
+
+TEST_F(OpenTest, DoubleClickAndEnterOpenExactlyTheChosenRow) {
+  writeFile(data + L"\\plain.kstest", "x");
+  writeFile(data + L"\\with blanks caf\u00e9.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"plain.kstest with*.kstest", data);
+  const Rows rows = app.rows();
+  ASSERT_EQ(rows, (Rows{data + L"\\plain.kstest", data + L"\\with blanks caf\u00e9.kstest"}));
+
+  doubleClickRow(app, 1);
+  EXPECT_EQ(app.selectedRow(), 1);
+  auto lines = opened(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(L"\"" + rows[1] + L"\""), std::wstring::npos) << lines[0];
+
+  app.focus(IDC_RESULTS);
+  app.selectRow(0);
+  app.pressKey(VK_RETURN, L'\r');
+  app.settle();
+  lines = opened(2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find(L"\"" + rows[0] + L"\""), std::wstring::npos) << lines[1];
+  EXPECT_EQ(app.rows(), rows) << "opening does not search";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, EnterOnTheListWithNoRowSelectedOpensNothing) {
+  writeFile(data + L"\\plain.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.kstest", data);
+  ASSERT_EQ(app.rows().size(), 1u);
+  app.focus(IDC_RESULTS);
+  app.selectRow(-1);
+  app.pressKey(VK_RETURN, L'\r');
+  app.settle();
+  EXPECT_TRUE(app.running());
+  EXPECT_EQ(app.rows().size(), 1u) << "no search either";
+  // A later open goes through, so the one before would have been recorded by now.
+  app.selectRow(0);
+  app.pressKey(VK_RETURN, L'\r');
+  app.settle();
+  EXPECT_EQ(opened(1).size(), 1u);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, AResultDeletedAfterTheSearchLeavesTheProgramRunning) {
+  writeFile(data + L"\\gone.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.kstest", data);
+  ASSERT_EQ(app.rows().size(), 1u);
+  DeleteFileW((data + L"\\gone.kstest").c_str());
+  doubleClickRow(app, 0);
+  EXPECT_TRUE(app.running());
+  EXPECT_FALSE(fileExists(data + L"\\gone.kstest")) << "opening creates nothing";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+}  // namespace

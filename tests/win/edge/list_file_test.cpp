@@ -1,0 +1,69 @@
+// The list file's life cycle against the real file functions.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "engine/listing.h"
+#include "engine/scan.h"
+#include "harness/files.h"
+#include "harness/temp_folder.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+Rows scan(const std::string& listFile, std::uint64_t from, const std::string& needle = "") {
+  SearchRequest request;
+  request.listingSwitches = " /b  /s ";
+  request.caseSensitive = 1;
+  Rows rows;
+  scanListFile(request, needle, listFile, from, [&](const std::string& path) { rows.push_back(path); });
+  return rows;
+}
+
+TEST(ListFileTest, AStaleFileIsRemovedWhateverItsAttributes) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  writeFile(list, "old\r\n");
+  SetFileAttributesW(list.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  EXPECT_EQ(removeStaleListFile(narrow(list)), 0u);
+  EXPECT_FALSE(fileExists(list));
+}
+
+TEST(ListFileTest, AFileThatCannotBeRemovedIsReadOnlyFromItsOldEnd) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  writeFile(list, "old-1\r\nold-2\r\n");
+  // Held open by another program that lets others read and write, not delete.
+  const HANDLE holder = CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::uint64_t from = removeStaleListFile(narrow(list));
+  EXPECT_EQ(from, 14u);
+  ASSERT_TRUE(fileExists(list));
+  CloseHandle(holder);
+  writeFile(list, readFile(list).value() + "new\r\n");
+  EXPECT_EQ(scan(narrow(list), from), Rows{"new"});
+  EXPECT_EQ(scan(narrow(list), 0), (Rows{"old-1", "old-2", "new"}));
+}
+
+TEST(ListFileTest, AFolderAtTheListPathGivesNoLines) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  makeFolder(list);
+  EXPECT_EQ(removeStaleListFile(narrow(list)), 0u);
+  EXPECT_TRUE(fileExists(list)) << "a folder is never deleted";
+  EXPECT_TRUE(scan(narrow(list), 0).empty());
+}
+
+TEST(ListFileTest, ReadWholeFileReadsEveryByteAndCreatesNothing) {
+  TempFolder root;
+  const std::string bytes("\0a\r\n\xff", 5);
+  writeFile(root / L"f.bin", bytes);
+  EXPECT_EQ(readWholeFile(narrow(root / L"f.bin")), bytes);
+  EXPECT_EQ(readWholeFile(narrow(root / L"missing.bin")), "");
+  EXPECT_FALSE(fileExists(root / L"missing.bin"));
+  EXPECT_EQ(readWholeFile(narrow(root.path())), "") << "a folder reads as nothing";
+}
+
+}  // namespace
