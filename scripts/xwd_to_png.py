@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns an xwd screen dump (pixels stored in 32 bits, TrueColor) into a PNG.
+"""Turns an xwd screen dump (24 or 32 bits per pixel, TrueColor) into a PNG.
 
 Usage: xwd_to_png.py IN.xwd OUT.png [X Y WIDTH HEIGHT]
 Needs only Python, so that screenshots work where ImageMagick is absent.
@@ -15,13 +15,12 @@ def read_xwd(path):
     header_size, width, height = fields[0], fields[4], fields[5]
     byte_order, bpp, stride, ncolors = fields[7], fields[11], fields[12], fields[19]
     masks = fields[14:17]
-    # Xvfb reports depth 24 but stores each pixel in 32 bits.
-    if bpp not in (24, 32) or stride < 4 * width:
-        sys.exit('only 32-bit pixel storage is supported')
+    if bpp not in (24, 32):
+        sys.exit('only 24- and 32-bit pixels are supported')
     pixels = data[header_size + 12 * ncolors:]
     fmt = '<I' if byte_order == 0 else '>I'
     shifts = [(m & -m).bit_length() - 1 for m in masks]
-    return width, height, stride, pixels, fmt, masks, shifts
+    return width, height, stride, bpp // 8, pixels, fmt, masks, shifts
 
 
 def write_png(path, rows, width, height):
@@ -37,7 +36,7 @@ def write_png(path, rows, width, height):
 
 def main():
     src, dst = sys.argv[1], sys.argv[2]
-    width, height, stride, pixels, fmt, masks, shifts = read_xwd(src)
+    width, height, stride, size, pixels, fmt, masks, shifts = read_xwd(src)
     x0, y0, w, h = (int(v) for v in sys.argv[3:7]) if len(sys.argv) >= 7 else (0, 0, width, height)
     x0, y0 = max(0, x0), max(0, y0)
     w, h = min(w, width - x0), min(h, height - y0)
@@ -46,7 +45,8 @@ def main():
         row = bytearray()
         base = y * stride
         for x in range(x0, x0 + w):
-            (p,) = struct.unpack_from(fmt, pixels, base + 4 * x)
+            raw = pixels[base + size * x:base + size * x + size]
+            p = int.from_bytes(raw, 'little' if fmt == '<I' else 'big')
             row += bytes(((p & m) >> s) & 0xFF for m, s in zip(masks, shifts))
         rows.append(bytes(row))
     write_png(dst, rows, w, h)
