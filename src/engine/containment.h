@@ -2,6 +2,7 @@
 // The per-file test of the scan: does the content, read through a lower-case
 // map, hold the needle? The map is the identity for case-sensitive searches.
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,45 @@ using LowerMap = std::array<unsigned char, 256>;
 LowerMap identityLowerMap();
 
 std::string applyLowerMap(std::string_view text, const LowerMap& fold);
+
+// Finds a folded needle in content that is folded only while comparing.
+// It skips ahead by testing two rare needle bytes, each in every byte form
+// that folds to it, sixteen or thirty-two starts at a time, and confirms the
+// few candidates through the map.
+class NeedleFinder {
+ public:
+  NeedleFinder(std::string_view needle, const LowerMap& fold);
+
+  bool foundIn(const unsigned char* content, std::size_t size) const;
+
+  // The same test through one chosen kernel, for tests and benchmarks; Avx2
+  // only where the processor has it.
+  enum class Kernel { Best, Scalar, Sse2, Avx2 };
+  bool foundWith(Kernel kernel, const unsigned char* content, std::size_t size) const;
+  static bool processorHasAvx2();
+  bool foundIn(std::string_view content) const {
+    return foundIn(reinterpret_cast<const unsigned char*>(content.data()), content.size());
+  }
+  std::size_t size() const { return needle_.size(); }
+
+ private:
+  // The byte forms that fold to one needle byte, when few enough for vectors.
+  struct Anchor {
+    std::size_t offset = 0;
+    std::array<unsigned char, 4> forms{};
+    int count = 0;  // 0: too many forms; use the scalar table
+  };
+
+  bool matchesAt(const unsigned char* start) const;
+  bool scalarFrom(const unsigned char* content, std::size_t start, std::size_t lastStart) const;
+  bool sse2(const unsigned char* content, std::size_t lastStart) const;
+  bool avx2(const unsigned char* content, std::size_t lastStart) const;
+
+  std::string needle_;
+  LowerMap fold_;
+  Anchor first_;
+  Anchor second_;
+};
 
 // True when some run of consecutive content bytes, each passed through `fold`,
 // equals `needle` byte for byte. The needle is already folded.

@@ -2,37 +2,61 @@
 
 #include <windows.h>
 
-#include <limits>
-#include <new>
-
 #include "engine/containment.h"
 #include "engine/file_path.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
 #include "engine/lower_map.h"
+#include "engine/stream_search.h"
 #include "engine/unique_handle.h"
 
 namespace {
 
-// Decides for one file's content whether it holds the needle. With a
-// single-byte code page the content is folded while comparing; a multi-byte
-// one is lowered whole first, since its trail bytes must not be folded alone.
-class ContentTest {
- public:
-  ContentTest(std::string_view needle, bool caseSensitive)
-      : needle_(needle),
-        lowerWhole_(!caseSensitive && !systemCodePageIsSingleByte()),
-        fold_(caseSensitive || lowerWhole_ ? identityLowerMap() : systemLowerMap()) {}
+// Lowers whole characters of a multi-byte code page; a lead byte at the end
+// of a piece waits for its trail byte.
+std::size_t lowerWholeCharacters(unsigned char* bytes, std::size_t count, bool last) {
+  std::size_t whole = 0;
+  for (std::size_t i = 0; i < count;) {
+    i += IsDBCSLeadByte(bytes[i]) ? 2 : 1;
+    if (i <= count) whole = i;
+  }
+  if (last) whole = count;
+  if (whole > 0) CharLowerBuffA(reinterpret_cast<char*>(bytes), static_cast<DWORD>(whole));
+  return whole;
+}
 
-  bool holdsNeedle(std::string content) const {
-    if (lowerWhole_) lowerInPlace(content);
-    return containsFolded(content, needle_, fold_);
+// Decides for each candidate whether it holds the needle. A single-byte code
+// page folds the content while comparing, through a map built once; a
+// multi-byte one is lowered by the system, since its trail bytes must not be
+// folded on their own.
+class CandidateTest {
+ public:
+  CandidateTest(std::string_view needle, bool caseSensitive)
+      : lowerBySystem_(!caseSensitive && !systemCodePageIsSingleByte()),
+        finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : systemLowerMap()),
+        search_(finder_, CandidatePieceSize, lowerBySystem_ ? StreamSearch::LowerFn(lowerWholeCharacters) : nullptr) {}
+
+  bool holdsNeedle(const std::string& path) {
+    // Shared with writers and deleters, so that a file an editor or a
+    // logger holds open is still searched.
+    const UniqueHandle file(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
+    return search_.found(static_cast<std::uint64_t>(size.QuadPart),
+                         [&file](unsigned char* buffer, std::size_t capacity) -> std::size_t {
+                           DWORD read = 0;
+                           if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
+                           return read;
+                         });
   }
 
  private:
-  std::string_view needle_;
-  bool lowerWhole_;
-  LowerMap fold_;
+  bool lowerBySystem_;
+  NeedleFinder finder_;
+  StreamSearch search_;
 };
 
 }  // namespace
@@ -59,32 +83,10 @@ void scanListFile(const SearchRequest& request, std::string_view needle, const s
     if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
     return read;
   });
-  const ContentTest test(needle, request.caseSensitive != 0);
+  CandidateTest test(needle, request.caseSensitive != 0);
   std::string line;
   while (lines.next(line)) {
     const std::string path = composeCandidatePath(request, line);
-    if (needle.empty() || test.holdsNeedle(readWholeFile(path))) addRow(path);
+    if (needle.empty() || test.holdsNeedle(path)) addRow(path);
   }
-}
-
-std::string readWholeFile(const std::string& path) {
-  // Shared with writers and deleters, so that a file an editor or a logger
-  // holds open is still searched.
-  const UniqueHandle file(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) return {};
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return {};
-  if (static_cast<unsigned long long>(size.QuadPart) > std::numeric_limits<DWORD>::max()) return {};
-  std::string content;
-  try {
-    content.resize(static_cast<std::size_t>(size.QuadPart));
-  } catch (const std::bad_alloc&) {
-    return {};
-  }
-  DWORD read = 0;
-  if (!ReadFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr)) read = 0;
-  content.resize(read);
-  return content;
 }

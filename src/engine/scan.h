@@ -9,6 +9,10 @@
 
 using ResultSink = std::function<void(const std::string& path)>;
 
+// How much of a candidate is read at a time: small enough to be tested while
+// still in the cache, large enough that the calls cost little.
+inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
+
 // The search text, lower-cased unless the search is case-sensitive.
 std::string makeNeedle(const SearchRequest& request);
 
@@ -17,6 +21,3 @@ std::string makeNeedle(const SearchRequest& request);
 // line a result without opening any file.
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
                   std::uint64_t startOffset, const ResultSink& addRow);
-
-// The whole content of a file, or empty text when it cannot be read.
-std::string readWholeFile(const std::string& path);

@@ -56,14 +56,20 @@ TEST(ListFileTest, AFolderAtTheListPathGivesNoLines) {
   EXPECT_TRUE(scan(narrow(list), 0).empty());
 }
 
-TEST(ListFileTest, ReadWholeFileReadsEveryByteAndCreatesNothing) {
+TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
   TempFolder root;
-  const std::string bytes("\0a\r\n\xff", 5);
-  writeFile(root / L"f.bin", bytes);
-  EXPECT_EQ(readWholeFile(narrow(root / L"f.bin")), bytes);
-  EXPECT_EQ(readWholeFile(narrow(root / L"missing.bin")), "");
+  const std::wstring list = root / L"kestrune_dir.txt";
+  const std::wstring big = root / L"big.bin";
+  // The needle straddles two reading pieces, behind NULs and binary bytes.
+  std::string bytes(CandidatePieceSize - 3, '\0');
+  bytes[7] = '\xff';
+  bytes += "needle";
+  writeFile(big, bytes);
+  writeFile(root / L"near.bin", std::string(CandidatePieceSize * 2, 'n') + "needl");
+  writeFile(list, narrow(big) + "\r\n" + narrow(root / L"near.bin") + "\r\n" + narrow(root / L"missing.bin") + "\r\n" +
+                      narrow(root.path()) + "\r\n");
+  EXPECT_EQ(scan(narrow(list), 0, "needle"), Rows{narrow(big)});
   EXPECT_FALSE(fileExists(root / L"missing.bin"));
-  EXPECT_EQ(readWholeFile(narrow(root.path())), "") << "a folder reads as nothing";
 }
 
 }  // namespace

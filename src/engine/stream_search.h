@@ -1,0 +1,32 @@
+#pragma once
+// Searches one file's bytes piece by piece through a buffer that is reused
+// from file to file: memory stays bounded by the piece size whatever the
+// file's size, and reading stops at the first occurrence. Consecutive pieces
+// overlap by the needle's length less one, so no occurrence is missed.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/containment.h"
+
+class StreamSearch {
+ public:
+  // Reads up to `capacity` bytes; 0 at the end of the file or on an error.
+  using ReadFn = std::function<std::size_t(unsigned char* buffer, std::size_t capacity)>;
+  // Lowers bytes in place and returns how many leading bytes it lowered: a
+  // multi-byte character cut by the end of a piece waits for the next one.
+  // With `last` set, everything is lowered.
+  using LowerFn = std::function<std::size_t(unsigned char* bytes, std::size_t count, bool last)>;
+
+  StreamSearch(const NeedleFinder& finder, std::size_t pieceSize, LowerFn lower = {});
+
+  // Whether the first `size` bytes that `read` yields hold the needle.
+  bool found(std::uint64_t size, const ReadFn& read);
+
+ private:
+  const NeedleFinder& finder_;
+  std::size_t pieceSize_;
+  LowerFn lower_;
+  std::vector<unsigned char> buffer_;
+};

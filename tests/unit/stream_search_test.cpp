@@ -1,0 +1,98 @@
+#include "engine/stream_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Feeds `bytes` in reads of at most `readSize` bytes.
+StreamSearch::ReadFn reader(const std::string& bytes, std::size_t& offset, std::size_t readSize = 1 << 20) {
+  return [&bytes, &offset, readSize](unsigned char* buffer, std::size_t capacity) {
+    const std::size_t n = std::min({capacity, readSize, bytes.size() - offset});
+    std::memcpy(buffer, bytes.data() + offset, n);
+    offset += n;
+    return n;
+  };
+}
+
+bool foundIn(const std::string& bytes, const std::string& needle, std::size_t piece, std::size_t readSize = 1 << 20) {
+  const NeedleFinder finder(needle, identityLowerMap());
+  StreamSearch search(finder, piece);
+  std::size_t offset = 0;
+  return search.found(bytes.size(), reader(bytes, offset, readSize));
+}
+
+TEST(StreamSearch, FindsNeedlesAcrossEveryPieceBoundary) {
+  const std::string needle = "needle";
+  for (std::size_t piece = 1; piece <= 9; ++piece) {
+    for (std::size_t at = 0; at + needle.size() <= 40; ++at) {
+      std::string bytes(40, '.');
+      bytes.replace(at, needle.size(), needle);
+      ASSERT_TRUE(foundIn(bytes, needle, piece)) << "piece " << piece << " at " << at;
+      ASSERT_TRUE(foundIn(bytes, needle, piece, 3)) << "short reads, piece " << piece << " at " << at;
+      bytes[at + needle.size() - 1] = 'E';
+      ASSERT_FALSE(foundIn(bytes, needle, piece)) << "piece " << piece << " at " << at;
+    }
+  }
+}
+
+TEST(StreamSearch, ReadsNoMoreThanTheSizeItWasGiven) {
+  const NeedleFinder finder("tail", identityLowerMap());
+  StreamSearch search(finder, 4);
+  const std::string bytes = "head and tail";
+  std::size_t offset = 0;
+  EXPECT_FALSE(search.found(8, reader(bytes, offset)));
+  EXPECT_LE(offset, 8u);
+}
+
+TEST(StreamSearch, AReadErrorEndsTheFileWithoutAMatch) {
+  const NeedleFinder finder("xy", identityLowerMap());
+  StreamSearch search(finder, 2);
+  int calls = 0;
+  EXPECT_FALSE(search.found(100, [&](unsigned char* buffer, std::size_t) -> std::size_t {
+    if (calls++ > 0) return 0;
+    buffer[0] = 'a';
+    buffer[1] = 'x';
+    return 2;
+  }));
+}
+
+TEST(StreamSearch, ReusesItsBufferFromFileToFile) {
+  const NeedleFinder finder("abc", identityLowerMap());
+  StreamSearch search(finder, 2);
+  const std::string first = "xxab";
+  const std::string second = "cxxx";  // "ab" + "c" must not join across files
+  std::size_t offset = 0;
+  EXPECT_FALSE(search.found(first.size(), reader(first, offset)));
+  offset = 0;
+  EXPECT_FALSE(search.found(second.size(), reader(second, offset)));
+}
+
+TEST(StreamSearch, LowersWholeCharactersOnlyAndHoldsBackACutOne) {
+  // A toy double-byte code page: '^' leads a two-byte character whose second
+  // byte must not be lowered by itself.
+  std::vector<std::string> lowered;
+  const StreamSearch::LowerFn lower = [&](unsigned char* bytes, std::size_t count, bool last) {
+    std::size_t whole = 0;
+    for (std::size_t i = 0; i < count;) {
+      i += bytes[i] == '^' ? 2 : 1;
+      if (i <= count) whole = i;
+    }
+    if (last) whole = count;
+    lowered.emplace_back(reinterpret_cast<char*>(bytes), whole);
+    for (std::size_t i = 0; i < whole; ++i)
+      if (bytes[i] >= 'A' && bytes[i] <= 'Z' && (i == 0 || bytes[i - 1] != '^')) bytes[i] = static_cast<unsigned char>(bytes[i] + 32);
+    return whole;
+  };
+  const NeedleFinder finder("^Ab", identityLowerMap());
+  StreamSearch search(finder, 2, lower);
+  const std::string bytes = "x^AB";
+  std::size_t offset = 0;
+  EXPECT_TRUE(search.found(bytes.size(), reader(bytes, offset)));
+  ASSERT_FALSE(lowered.empty());
+  EXPECT_EQ(lowered.front(), "x") << "the lead byte waited for its trail byte";
+}
+
+}  // namespace
