@@ -16,13 +16,14 @@
 namespace {
 
 // Bytes of text and source code from the most to the least common; a byte
-// not listed is taken as rare. Only the order matters, to pick the anchors.
+// not listed is taken as rare. The weights fall off like word frequencies do,
+// so that a letter's two cases together still weigh less than a blank.
 constexpr std::string_view CommonBytes =
     " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ\r\n\t.,;:()_=-/\"'*{}<>#0123456789\0\xff";
 
 unsigned commonness(unsigned char byte) {
   const auto at = CommonBytes.find(static_cast<char>(byte));
-  return at == std::string_view::npos ? 0 : static_cast<unsigned>(CommonBytes.size() - at);
+  return at == std::string_view::npos ? 0 : 4096 / static_cast<unsigned>(at + 1);
 }
 
 bool cpuHasAvx2() {

@@ -1,0 +1,21 @@
+#pragma once
+// The in-memory cases, shared by the native and the i686 benchmark: a 64 MiB
+// buffer of text, needles of 1, 3, 8 and 32 bytes that never occur in it, or
+// that occur once, in upper case, at its very end.
+#include <string>
+#include <vector>
+
+#include "engine/containment.h"
+
+struct ContainmentCase {
+  std::string name;
+  std::string needle;  // lower case
+  bool atEnd;
+};
+
+inline constexpr std::size_t BenchBufferSize = 64u << 20;
+
+std::vector<ContainmentCase> containmentCases();
+std::string benchBuffer(const ContainmentCase& c);
+// The Western European code page's lower-case map, for the case-insensitive runs.
+LowerMap westernFold();

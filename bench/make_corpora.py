@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes the benchmark corpora, the same bytes every time, under DIR:
+
+big   200 files of 5 MB of text
+many  50,000 files of about 1 KB in 50 folders
+huge  one sparse file of 3 GB with the text near its end, plus small files
+
+Usage: make_corpora.py DIR. A corpus already complete is left as it is.
+"""
+import os
+import random
+import sys
+from pathlib import Path
+
+# No word holds a z or a q, so the never-occurring needle "kestrunezq" never does.
+WORDS = ('the of and to in is that for it as with was on be by at this are from or have an they which '
+         'one you were all her she there would their we him been has when who will more no if out so '
+         'said what up its about than into them can only other new some could time these two may then '
+         'do first any my now such like our over man me even most made after also did many before must '
+         'through back years where much your way well down should because each just those people how '
+         'too little state good very make world still own see men work long get here between both life '
+         'being under never day same another know while last might us great old year off come since '
+         'against go came right used take three printf return struct static const void char int').split()
+NEEDLE_LINE = b'a line that holds kestrunezq near the end\n'
+
+
+def text_pool(size, seed):
+    rng = random.Random(seed)
+    out = []
+    total = 0
+    while total < size:
+        line = ' '.join(rng.choice(WORDS) for _ in range(rng.randint(4, 14))) + '\n'
+        out.append(line)
+        total += len(line)
+    return ''.join(out).encode('ascii')[:size]
+
+
+def big(root):
+    pool = text_pool(8 << 20, 1)
+    for i in range(200):
+        start = (i * 7919) % (len(pool) - (5 << 20) // 2)
+        data = (pool[start:] + pool)[: 5 << 20]
+        (root / f'big{i:03}.txt').write_bytes(data)
+
+
+def many(root):
+    pool = text_pool(4 << 20, 2)
+    rng = random.Random(3)
+    for folder in range(50):
+        d = root / f'folder{folder:02}'
+        d.mkdir(parents=True, exist_ok=True)
+        for i in range(1000):
+            start = rng.randrange(len(pool) - 2048)
+            (d / f'file{i:04}.txt').write_bytes(pool[start:start + rng.randint(800, 1300)])
+
+
+def huge(root):
+    size = 3 << 30
+    with open(root / 'huge.txt', 'wb') as f:
+        f.truncate(size - 4096)
+        f.seek(size - 4096)
+        f.write(NEEDLE_LINE + b'\0' * (4096 - len(NEEDLE_LINE)))
+    pool = text_pool(64 << 10, 4)
+    for i in range(20):
+        (root / f'small{i:02}.txt').write_bytes(pool[i * 1000:i * 1000 + 2000])
+
+
+def main():
+    top = Path(sys.argv[1])
+    for name, make in (('big', big), ('many', many), ('huge', huge)):
+        root = top / name
+        done = top / f'.{name}-complete'
+        if done.exists():
+            continue
+        root.mkdir(parents=True, exist_ok=True)
+        print(f'making corpus {name} in {root}', file=sys.stderr)
+        make(root)
+        done.touch()
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints one table. Corpora are made once under
+# build/bench/corpora (about 1.2 GB on disk; "huge" is sparse).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+command -v rg >/dev/null || apt-get install -y -qq ripgrep >/dev/null
+source scripts/lib.sh
+RUNS=${RUNS:-5}
+build_windows
+cmake -S . -B "$KESTRUNE_BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_SANITIZE=OFF -DKESTRUNE_BENCH=ON >/dev/null
+cmake --build "$KESTRUNE_BUILD/bench" -j"$(nproc)" --target containment_bench >/dev/null
+corpora="$KESTRUNE_BUILD/bench/corpora"
+python3 bench/make_corpora.py "$corpora"
+use_private_prefix
+trap stop_started EXIT
+start_wineserver
+
+scan_bench="$KESTRUNE_BUILD/win/bench/win/scan_bench.exe"
+never=kestrunezq
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+timed() {  # median wall seconds of RUNS runs of a command
+  for _ in $(seq "$RUNS"); do
+    local start end
+    start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N)
+    echo "$end - $start" | bc
+  done | median
+}
+
+printf '%-13s %-34s %7s %9s %7s %8s %9s %9s %8s\n' corpus run files MB matches seconds MB/s files/s peakMiB
+row() {  # corpus label tab-separated-line
+  local corpus=$1 label=$2
+  IFS=$'\t' read -r _ files bytes matches _ secs mbps fps peak <<<"$3"
+  printf '%-13s %-34s %7s %9.0f %7s %8s %9s %9s %8s\n' "$corpus" "$label" "$files" "$(echo "$bytes/1000000" | bc -l)" \
+    "$matches" "$secs" "$mbps" "$fps" "${peak%$'\r'}"
+}
+for corpus in big many huge usr-include; do
+  if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
+  win=$(winepath -w "$dir" 2>/dev/null)
+  bench() { wine "$scan_bench" "$win" '*' "$1" "$2" "$3" "$RUNS" 2>/dev/null | tr -d '\r'; }
+  wine "$scan_bench" "$win" '*' x 0 floor 1 >/dev/null 2>&1  # warm the page cache
+  row "$corpus" "read floor" "$(bench $never 0 floor)"
+  row "$corpus" "scan, insensitive, never occurs" "$(bench $never 0 scan)"
+  row "$corpus" "scan, sensitive, never occurs" "$(bench $never 1 scan)"
+  row "$corpus" "scan, insensitive, common (the)" "$(bench the 0 scan)"
+  [ "$corpus" = huge ] || row "$corpus" "plain rule, insensitive, never" "$(bench $never 0 plain)"
+  printf '%-13s %-34s %61s\n' "$corpus" "rg -c -F -i -j1 (native)" "$(timed rg -c -F -i -j1 --no-ignore -uuu $never "$dir") s"
+  printf '%-13s %-34s %61s\n' "$corpus" "grep -rlFi (native)" "$(timed grep -rlFi $never "$dir") s"
+done
+
+echo
+echo "In memory, native (Google Benchmark), 64 MiB buffer:"
+"$KESTRUNE_BUILD/bench/bench/containment_bench" --benchmark_min_time=0.3 2>/dev/null |
+  awk '/^(insensitive|sensitive|memmem)\// {print "  " $1 "  " $NF}'
+echo
+echo "In memory, i686 under Wine, 64 MiB buffer:"
+wine "$KESTRUNE_BUILD/win/bench/win/containment_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

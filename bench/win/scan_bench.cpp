@@ -1,0 +1,150 @@
+// Times the program's own scan over a list file made by the real listing
+// command, beside the read floor (the same opens and reads with no test) and
+// the straightforward form of the rule (a whole-file buffer per file, a
+// lower-cased copy made with CharLowerBuffA, std::search).
+//
+// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain) RUNS
+// prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/ansi_text.h"
+#include "engine/file_path.h"
+#include "engine/list_file_lines.h"
+#include "engine/listing.h"
+#include "engine/listing_rules.h"
+#include "engine/scan.h"
+#include "engine/unique_handle.h"
+
+namespace {
+
+double seconds() {
+  LARGE_INTEGER frequency, now;
+  QueryPerformanceFrequency(&frequency);
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::size_t privateBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
+
+std::vector<std::string> candidates(const SearchRequest& request, const std::string& listFile) {
+  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::size_t {
+    DWORD read = 0;
+    return ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr) ? read : 0;
+  });
+  std::vector<std::string> paths;
+  for (std::string line; lines.next(line);) paths.push_back(composeCandidatePath(request, line));
+  return paths;
+}
+
+UniqueHandle openCandidate(const std::string& path) {
+  return UniqueHandle(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+// Every byte read through one reused buffer, nothing tested.
+std::size_t readFloor(const std::vector<std::string>& paths) {
+  static std::vector<char> buffer(CandidatePieceSize);
+  for (const std::string& path : paths) {
+    const UniqueHandle file = openCandidate(path);
+    LARGE_INTEGER size;
+    if (!file || !GetFileSizeEx(file.get(), &size)) continue;
+    for (long long left = size.QuadPart; left > 0;) {
+      DWORD read = 0;
+      const auto want = static_cast<DWORD>(std::min<long long>(left, static_cast<long long>(buffer.size())));
+      if (!ReadFile(file.get(), buffer.data(), want, &read, nullptr) || read == 0) break;
+      left -= read;
+    }
+  }
+  return 0;
+}
+
+std::size_t plainRule(const std::vector<std::string>& paths, const std::string& needle, bool caseSensitive) {
+  std::size_t matches = 0;
+  for (const std::string& path : paths) {
+    const UniqueHandle file = openCandidate(path);
+    LARGE_INTEGER size;
+    if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF) continue;
+    std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    ReadFile(file.get(), content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
+    content.resize(read);
+    if (!caseSensitive) {
+      std::string lowered = content;
+      CharLowerBuffA(lowered.data(), static_cast<DWORD>(lowered.size()));
+      content.swap(lowered);
+    }
+    if (std::search(content.begin(), content.end(), needle.begin(), needle.end()) != content.end()) ++matches;
+  }
+  return matches;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 7) {
+    std::fprintf(stderr, "usage: scan_bench FOLDER PATTERN NEEDLE CASE MODE RUNS\n");
+    return 2;
+  }
+  SearchRequest request;
+  request.folder = normalizeFolder(toAnsi(argv[1]));
+  request.searchText = toAnsi(argv[3]);
+  request.caseSensitive = _wtoi(argv[4]);
+  request.subfolders = 1;
+  request.listingSwitches = std::string(listingSwitchesFor(1));
+  const std::wstring mode = argv[5];
+  const int runs = std::max(1, _wtoi(argv[6]));
+
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::string listFile = toAnsi(std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt");
+  const double listingStart = seconds();
+  removeStaleListFile(listFile);
+  for (const std::string& pattern : splitPatterns(toAnsi(argv[2])))
+    if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+  const double listing = seconds() - listingStart;
+
+  const std::vector<std::string> paths = candidates(request, listFile);
+  unsigned long long bytes = 0;
+  for (const std::string& path : paths) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExW(fileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
+      bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+  const std::string needle = makeNeedle(request);
+  const std::size_t idle = privateBytes();
+
+  std::vector<double> times;
+  std::size_t matches = 0;
+  for (int run = 0; run < runs; ++run) {
+    const double start = seconds();
+    if (mode == L"floor") {
+      matches = readFloor(paths);
+    } else if (mode == L"plain") {
+      matches = plainRule(paths, needle, request.caseSensitive != 0);
+    } else {
+      matches = 0;
+      scanListFile(request, needle, listFile, 0, [&](const std::string&) { ++matches; });
+    }
+    times.push_back(seconds() - start);
+  }
+  std::sort(times.begin(), times.end());
+  const double median = times[times.size() / 2];
+  const double peakMiB = static_cast<double>(privateBytes() - idle) / (1024.0 * 1024.0);
+  DeleteFileW(fileSystemPath(listFile).c_str());
+  std::printf("%ls\t%zu\t%llu\t%zu\t%.3f\t%.4f\t%.0f\t%.0f\t%.2f\n", mode.c_str(), paths.size(), bytes, matches, listing,
+              median, static_cast<double>(bytes) / 1e6 / median, static_cast<double>(paths.size()) / median, peakMiB);
+  return 0;
+}
