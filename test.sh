@@ -12,6 +12,9 @@ log "Building the native tests..."
 cmake -S . -B "$KESTRUNE_BUILD/native" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WIN_BUILD="$KESTRUNE_BUILD/win" >/dev/null
 cmake --build "$KESTRUNE_BUILD/native" -j"$(nproc)" >/dev/null
 
+log "Fuzzing each target briefly..."
+scripts/fuzz.sh "${FUZZ_SECONDS:-3}"
+
 use_private_prefix
 trap stop_started EXIT
 start_xvfb

@@ -1,0 +1,34 @@
+// The fast containment test against the plain rule (std::search over the
+// lower-cased copy), for random needles, contents and lower-case maps, with
+// every kernel the processor has.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/containment.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  // First byte: the map (identity, ASCII case, or folding a range to one
+  // byte); second: the needle length; the rest: needle then content.
+  LowerMap fold = identityLowerMap();
+  const unsigned kind = data[0] % 3;
+  if (kind == 1)
+    for (int c = 'A'; c <= 'Z'; ++c) fold[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c + 32);
+  if (kind == 2)
+    for (unsigned c = data[0]; c < 256; c += 3) fold[c] = data[1];
+  const std::size_t needleLength = std::min<std::size_t>(1 + data[1] % 40, size - 2);
+  const std::string needle = applyLowerMap(std::string(reinterpret_cast<const char*>(data + 2), needleLength), fold);
+  const std::string content(reinterpret_cast<const char*>(data + 2 + needleLength), size - 2 - needleLength);
+  const std::string lowered = applyLowerMap(content, fold);
+  const bool expected = std::search(lowered.begin(), lowered.end(), needle.begin(), needle.end()) != lowered.end();
+  const NeedleFinder finder(needle, fold);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+  using K = NeedleFinder::Kernel;
+  for (K k : {K::Best, K::Scalar, K::Sse2, K::Avx2}) {
+    if (k == K::Avx2 && !NeedleFinder::processorHasAvx2()) continue;
+    if (finder.foundWith(k, bytes, content.size()) != expected) std::abort();
+  }
+  return 0;
+}
