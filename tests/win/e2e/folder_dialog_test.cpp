@@ -9,24 +9,6 @@
 
 namespace {
 
-struct DialogSearch {
-  DWORD processId;
-  HWND owner;
-  HWND found;
-};
-
-BOOL CALLBACK matchDialog(HWND window, LPARAM data) {
-  auto& search = *reinterpret_cast<DialogSearch*>(data);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(window, &pid);
-  if (pid == search.processId && window != search.owner && IsWindowVisible(window) &&
-      GetWindow(window, GW_OWNER) == search.owner) {
-    search.found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 BOOL CALLBACK collectText(HWND child, LPARAM data) {
   wchar_t text[256] = {};
   SendMessageW(child, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
@@ -43,13 +25,9 @@ class FolderDialogTest : public testing::Test {
   }
 
   static HWND findDialog(const Kestrune& app) {
-    DialogSearch search{app.processId(), app.window(), nullptr};
-    const DWORD deadline = GetTickCount() + 20000;
-    while (!search.found && static_cast<int>(deadline - GetTickCount()) > 0) {
-      EnumWindows(matchDialog, reinterpret_cast<LPARAM>(&search));
-      if (!search.found) Sleep(10);
-    }
-    return search.found;
+    const HWND owner = app.window();
+    return waitForWindow(app.processId(),
+                         [owner](HWND w) { return w != owner && GetWindow(w, GW_OWNER) == owner; });
   }
 
   static void closeDialog(const Kestrune& app, HWND dialog, int button) {

@@ -11,6 +11,7 @@ constexpr DWORD WorkTimeout = 120000;
 
 struct WindowSearch {
   DWORD processId;
+  const std::function<bool(HWND)>* matches;
   HWND found;
 };
 
@@ -18,18 +19,31 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
   auto& search = *reinterpret_cast<WindowSearch*>(data);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
-  wchar_t title[128] = {};
-  if (owner == search.processId && IsWindowVisible(window) && GetWindowTextW(window, title, 128) > 0 &&
-      std::wstring(title) == KestruneTitle) {
+  if (owner == search.processId && IsWindowVisible(window) && (*search.matches)(window)) {
     search.found = window;
     return FALSE;
   }
   return TRUE;
 }
 
+bool isKestruneWindow(HWND window) {
+  wchar_t title[128] = {};
+  return GetWindowTextW(window, title, 128) > 0 && std::wstring(title) == KestruneTitle;
+}
+
 }  // namespace
 
 std::wstring builtKestrune() { return programFolder() + L"..\\..\\src\\kestrune.exe"; }
+
+HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DWORD timeout) {
+  WindowSearch search{processId, &matches, nullptr};
+  const DWORD deadline = GetTickCount() + timeout;
+  for (;;) {
+    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found || static_cast<int>(deadline - GetTickCount()) <= 0) return search.found;
+    Sleep(10);
+  }
+}
 
 Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder) : appFolder_(appFolder) {
   makeFolder(appFolder_);
@@ -45,13 +59,7 @@ Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFol
     return;
   }
   WaitForInputIdle(process_.hProcess, StartTimeout);
-  const DWORD deadline = GetTickCount() + StartTimeout;
-  WindowSearch search{process_.dwProcessId, nullptr};
-  while (!search.found && static_cast<int>(deadline - GetTickCount()) > 0 && running()) {
-    EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) Sleep(10);
-  }
-  window_ = search.found;
+  window_ = waitForWindow(process_.dwProcessId, isKestruneWindow, StartTimeout);
   if (!window_) ADD_FAILURE() << "the Kestrune window did not appear";
 }
 

@@ -10,8 +10,14 @@
 
 inline constexpr wchar_t KestruneTitle[] = L"Kestrune v1.1:    Search Files for Text Using DIR";
 
+#include <functional>
+
 // The built kestrune.exe, found from the test program's own place.
 std::wstring builtKestrune();
+
+// Waits up to `timeout` for a visible top-level window of process `processId`
+// that `matches` accepts; null if none came.
+HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DWORD timeout = 20000);
 
 class Kestrune {
  public:
