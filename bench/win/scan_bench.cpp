@@ -55,7 +55,7 @@ UniqueHandle openCandidate(const std::string& path) {
 }
 
 // Every byte read through one reused buffer, nothing tested.
-std::size_t readFloor(const std::vector<std::string>& paths) {
+void readFloor(const std::vector<std::string>& paths) {
   static std::vector<char> buffer(CandidatePieceSize);
   for (const std::string& path : paths) {
     const UniqueHandle file = openCandidate(path);
@@ -68,7 +68,6 @@ std::size_t readFloor(const std::vector<std::string>& paths) {
       left -= read;
     }
   }
-  return 0;
 }
 
 std::size_t plainRule(const std::vector<std::string>& paths, const std::string& needle, bool caseSensitive) {
@@ -131,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();
     if (mode == L"floor") {
-      matches = readFloor(paths);
+      readFloor(paths);
     } else if (mode == L"plain") {
       matches = plainRule(paths, needle, request.caseSensitive != 0);
     } else {

@@ -1,6 +1,7 @@
 #pragma once
 // Absolute paths of MAX_PATH characters and more open only in their
 // extended-length form ("\\?\C:\..." or "\\?\UNC\server\share\...").
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -130,7 +130,7 @@ TEST_F(SearchTest, RecursiveRowsAreFullPathsBareRowsJoinTheFolder) {
   ASSERT_TRUE(app.window());
   app.search(L"hit", L"*.txt", data + L"\\\\", false, true);  // trailing backslashes are dropped
   EXPECT_EQ(sorted(app.rows()), sorted({top, deep}));
-  for (const std::string& line : listLines(app)) EXPECT_EQ(line.find(narrow(data)), 0u) << line;
+  for (const std::string& line : listLines(app)) EXPECT_EQ(line.find(toAnsi(data)), 0u) << line;
 
   app.search(L"hit", L"*.txt", data + L"\\", false, false);
   EXPECT_EQ(app.rows(), Rows{top});
@@ -172,11 +172,11 @@ TEST_F(SearchTest, LeavesTheListFileAndNeverLeaksAStaleOne) {
   EXPECT_EQ(listLines(app), std::vector<std::string>{"fresh.txt"});
 
   // A list file that names a real match, hidden, system and read-only.
-  writeFile(app.listFile(), narrow(stale) + "\r\n");
+  writeFile(app.listFile(), toAnsi(stale) + "\r\n");
   SetFileAttributesW(app.listFile().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
   app.search(L"hit", L"*.txt", data, false, true);
   EXPECT_EQ(app.rows(), Rows{fresh});
-  EXPECT_EQ(listLines(app), std::vector<std::string>{narrow(fresh)});
+  EXPECT_EQ(listLines(app), std::vector<std::string>{toAnsi(fresh)});
   EXPECT_EQ(app.close(), 0u);
 }
 

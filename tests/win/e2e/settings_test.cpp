@@ -36,7 +36,7 @@ Lines withoutBlankAfterEquals(Lines lines) {
 class SettingsTest : public testing::Test {
  protected:
   std::wstring appFolder() const { return root / L"app"; }
-  std::string savedAnsiFolder() const { return narrow(appFolder()); }
+  std::string savedAnsiFolder() const { return toAnsi(appFolder()); }
   Lines settingsLines() const {
     return withoutBlankAfterEquals(linesOf(readFile(appFolder() + L"\\kestrune_dir.ini").value_or("")));
   }
@@ -91,7 +91,7 @@ TEST_F(SettingsTest, PlacementTextsAndChecksComeBack) {
   }
   EXPECT_EQ(settingsLines(), (Lines{"[All]", "Left=123", "Top=77", "Width=520", "Height=260",
                                     "searchstring=caf\xE9 au lait", "filespec=*.c *.h",
-                                    "parentfolder=" + narrow(folder), "SubFolders=1", "CaseSensitive=1"}));
+                                    "parentfolder=" + toAnsi(folder), "SubFolders=1", "CaseSensitive=1"}));
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
   expectPlacement(app, 123, 77, 520, 260);
@@ -186,7 +186,7 @@ TEST_F(SettingsTest, ALongTextIsSavedWholeAndReadAsItsFirst259Bytes) {
     app.setText(IDC_SEARCH_TEXT, text);
     ASSERT_EQ(app.close(), 0u);
   }
-  EXPECT_EQ(settingsLines()[5], "searchstring=" + narrow(text));
+  EXPECT_EQ(settingsLines()[5], "searchstring=" + toAnsi(text));
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
   EXPECT_EQ(app.text(IDC_SEARCH_TEXT), text.substr(0, 259));

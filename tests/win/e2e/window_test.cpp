@@ -168,11 +168,10 @@ TEST_F(WindowTest, IgnoresItsCommandLine) {
   ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              root.path().c_str(), &startup, &process));
   WaitForInputIdle(process.hProcess, 20000);
-  HWND window = nullptr;
-  for (int i = 0; i < 2000 && !window; ++i) {
-    window = FindWindowW(L"#32770", KestruneTitle);
-    if (!window) Sleep(10);
-  }
+  const HWND window = waitForWindow(process.dwProcessId, [](HWND w) {
+    wchar_t title[128] = {};
+    return GetWindowTextW(w, title, 128) > 0 && std::wstring(title) == KestruneTitle;
+  });
   ASSERT_TRUE(window);
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);

@@ -26,7 +26,7 @@ TEST(ListFileTest, AStaleFileIsRemovedWhateverItsAttributes) {
   const std::wstring list = root / L"kestrune_dir.txt";
   writeFile(list, "old\r\n");
   SetFileAttributesW(list.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  EXPECT_EQ(removeStaleListFile(narrow(list)), 0u);
+  EXPECT_EQ(removeStaleListFile(toAnsi(list)), 0u);
   EXPECT_FALSE(fileExists(list));
 }
 
@@ -38,22 +38,22 @@ TEST(ListFileTest, AFileThatCannotBeRemovedIsReadOnlyFromItsOldEnd) {
   const HANDLE holder = CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  const std::uint64_t from = removeStaleListFile(narrow(list));
+  const std::uint64_t from = removeStaleListFile(toAnsi(list));
   EXPECT_EQ(from, 14u);
   ASSERT_TRUE(fileExists(list));
   CloseHandle(holder);
   writeFile(list, readFile(list).value() + "new\r\n");
-  EXPECT_EQ(scan(narrow(list), from), Rows{"new"});
-  EXPECT_EQ(scan(narrow(list), 0), (Rows{"old-1", "old-2", "new"}));
+  EXPECT_EQ(scan(toAnsi(list), from), Rows{"new"});
+  EXPECT_EQ(scan(toAnsi(list), 0), (Rows{"old-1", "old-2", "new"}));
 }
 
 TEST(ListFileTest, AFolderAtTheListPathGivesNoLines) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
   makeFolder(list);
-  EXPECT_EQ(removeStaleListFile(narrow(list)), 0u);
+  EXPECT_EQ(removeStaleListFile(toAnsi(list)), 0u);
   EXPECT_TRUE(fileExists(list)) << "a folder is never deleted";
-  EXPECT_TRUE(scan(narrow(list), 0).empty());
+  EXPECT_TRUE(scan(toAnsi(list), 0).empty());
 }
 
 TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
@@ -66,9 +66,9 @@ TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
   bytes += "needle";
   writeFile(big, bytes);
   writeFile(root / L"near.bin", std::string(CandidatePieceSize * 2, 'n') + "needl");
-  writeFile(list, narrow(big) + "\r\n" + narrow(root / L"near.bin") + "\r\n" + narrow(root / L"missing.bin") + "\r\n" +
-                      narrow(root.path()) + "\r\n");
-  EXPECT_EQ(scan(narrow(list), 0, "needle"), Rows{narrow(big)});
+  writeFile(list, toAnsi(big) + "\r\n" + toAnsi(root / L"near.bin") + "\r\n" + toAnsi(root / L"missing.bin") + "\r\n" +
+                      toAnsi(root.path()) + "\r\n");
+  EXPECT_EQ(scan(toAnsi(list), 0, "needle"), Rows{toAnsi(big)});
   EXPECT_FALSE(fileExists(root / L"missing.bin"));
 }
 

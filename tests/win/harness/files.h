@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/ansi_text.h"  // toWide and toAnsi, through the ANSI code page
+
 void writeFile(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> readFile(const std::wstring& path);
 bool fileExists(const std::wstring& path);
 void makeFolder(const std::wstring& path);  // with its parents
 
-std::wstring widen(const std::string& ansi);   // through the ANSI code page
-std::string narrow(const std::wstring& wide);  // likewise
 std::wstring fromUtf8(const std::string& utf8);
 
 // The folder of the running test program, with a trailing backslash.
