@@ -2,14 +2,22 @@
 
 #include <windows.h>
 
-std::wstring toWide(std::string_view ansi) {
-  if (ansi.empty()) return {};
-  const int length = static_cast<int>(ansi.size());
-  const int needed = MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, nullptr, 0);
+namespace {
+
+std::wstring widen(std::string_view text, UINT codePage) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), length, wide.data(), needed);
+  MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), needed);
   return wide;
 }
+
+}  // namespace
+
+std::wstring toWide(std::string_view ansi) { return widen(ansi, CP_ACP); }
+
+std::wstring oemToWide(std::string_view oem) { return widen(oem, CP_OEMCP); }
 
 std::string toAnsi(std::wstring_view wide) {
   if (wide.empty()) return {};

@@ -6,5 +6,8 @@
 
 std::wstring toWide(std::string_view ansi);
 
+// The same for text in the OEM (console) code page.
+std::wstring oemToWide(std::string_view oem);
+
 // Characters the code page cannot hold become its default character.
 std::string toAnsi(std::wstring_view wide);

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
+#include "engine/ansi_text.h"
 #include "engine/containment.h"
 #include "engine/file_path.h"
 #include "engine/list_file_lines.h"
@@ -42,7 +45,9 @@ class CandidateTest {
     const UniqueHandle file(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) return false;
+    // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
+    // device, which must never be read.
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
     return search_.found(static_cast<std::uint64_t>(size.QuadPart),
@@ -57,6 +62,33 @@ class CandidateTest {
   bool lowerBySystem_;
   NeedleFinder finder_;
   StreamSearch search_;
+};
+
+bool exists(const std::string& path) {
+  return GetFileAttributesW(fileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool isPlainAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Windows' command interpreter writes redirected DIR output in the OEM code
+// page, not the ANSI one the program reads it in (Wine writes ANSI). A line
+// whose ANSI reading names nothing, while its OEM reading names a file or a
+// folder, is taken in its OEM reading.
+class ListedNames {
+ public:
+  ListedNames() : codePagesDiffer_(GetACP() != GetOEMCP()) {}
+
+  std::string candidate(const SearchRequest& request, const std::string& line) const {
+    std::string path = composeCandidatePath(request, line);
+    if (!codePagesDiffer_ || isPlainAscii(line) || exists(path)) return path;
+    std::string oemPath = composeCandidatePath(request, toAnsi(oemToWide(line)));
+    return exists(oemPath) ? oemPath : path;
+  }
+
+ private:
+  bool codePagesDiffer_;
 };
 
 }  // namespace
@@ -84,9 +116,10 @@ void scanListFile(const SearchRequest& request, std::string_view needle, const s
     return read;
   });
   CandidateTest test(needle, request.caseSensitive != 0);
+  const ListedNames names;
   std::string line;
   while (lines.next(line)) {
-    const std::string path = composeCandidatePath(request, line);
+    const std::string path = names.candidate(request, line);
     if (needle.empty() || test.holdsNeedle(path)) addRow(path);
   }
 }

@@ -30,6 +30,9 @@ void runSearch() {
   for (const std::string& pattern : splitPatterns(request.filePatterns)) {
     if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
   }
-  scanListFile(request, needle, listFile, freshLinesFrom, addResult);
+  {
+    const ResultsBatch batch;
+    scanListFile(request, needle, listFile, freshLinesFrom, addResult);
+  }
   SetCursor(nullptr);
 }

@@ -12,6 +12,14 @@ HWND resultList() { return GetDlgItem(MainWindow, IDC_RESULTS); }
 
 void clearResults() { SendMessageW(resultList(), LB_RESETCONTENT, 0, 0); }
 
+ResultsBatch::ResultsBatch() { SendMessageW(resultList(), WM_SETREDRAW, FALSE, 0); }
+
+ResultsBatch::~ResultsBatch() {
+  const HWND list = resultList();
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
 void addResult(const std::string& path) {
   SendMessageW(resultList(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(path).c_str()));
 }

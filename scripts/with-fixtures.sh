@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Makes, from the Linux side, the trees that the hostile end-to-end tests
+# need, names them to the tests in environment variables, runs the given
+# command, and removes the trees again:
+# - KESTRUNE_LINUX_NAMES: files whose names Linux allows and Windows does not;
+# - KESTRUNE_LARGE_TREE: one folder of 20,000 files, every even-numbered one
+#   holding "hit" (made here because Wine creates files in a large folder
+#   slowly).
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+use_private_prefix
+top=$(mktemp -d)
+trap 'rm -rf "$top"' EXIT
+mkdir "$top/names" "$top/large"
+for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
+  printf 'a hit\n' >"$top/names/$name"
+done
+python3 - "$top/large" <<'PY'
+import sys
+for i in range(20000):
+    with open(f'{sys.argv[1]}/f{i:05}.txt', 'w') as f:
+        f.write('a hit here' if i % 2 == 0 else 'nothing')
+PY
+KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
+KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)
+export KESTRUNE_LINUX_NAMES KESTRUNE_LARGE_TREE
+"$@"

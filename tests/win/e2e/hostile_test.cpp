@@ -1,0 +1,147 @@
+// Damaged files and large trees through the real window: the program keeps
+// working, invents no result, and a later close still writes a sound file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "harness/files.h"
+#include "harness/kestrune_app.h"
+#include "harness/temp_folder.h"
+
+namespace {
+
+using Rows = std::vector<std::wstring>;
+
+std::vector<std::string> nonEmptyLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The keys a save writes, in order, without their values.
+std::vector<std::string> keysOf(const std::string& bytes) {
+  std::vector<std::string> keys;
+  for (const std::string& line : nonEmptyLines(bytes)) keys.push_back(line.substr(0, line.find('=')));
+  return keys;
+}
+
+const std::vector<std::string> AllKeys = {"[All]",        "Left",     "Top",          "Width",      "Height",
+                                          "searchstring", "filespec", "parentfolder", "SubFolders", "CaseSensitive"};
+
+class HostileTest : public testing::Test {
+ protected:
+  std::wstring appFolder() const { return root / L"app"; }
+  std::wstring settings() const { return appFolder() + L"\\kestrune_dir.ini"; }
+  TempFolder root;
+};
+
+TEST_F(HostileTest, DamagedSettingsFilesStillStartAndAreWrittenAnew) {
+  const std::string longValue(100 * 1024, 'a');
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) % 256);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const wchar_t* searchText;  // what the box shows after the load
+  } cases[] = {
+      {"binary garbage", garbage, L"search string"},
+      {"duplicate sections and keys",
+       "[All]\r\nsearchstring=first\r\n[Other]\r\nLeft=5\r\n[All]\r\nsearchstring=second\r\nLeft=7\r\nLeft=9\r\n", nullptr},
+      {"lines of 100 KB", "[All]\r\nsearchstring=" + longValue + "\r\nfilespec=" + longValue + "\r\n",
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeFolder(appFolder());
+    writeFile(settings(), c.bytes);
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      if (c.searchText) {
+        EXPECT_EQ(app.text(IDC_SEARCH_TEXT), c.searchText);
+      }
+      EXPECT_LE(app.text(IDC_SEARCH_TEXT).size(), 259u);
+      ASSERT_EQ(app.close(), 0u);
+    }
+    EXPECT_EQ(keysOf(readFile(settings()).value_or("")), AllKeys);
+  }
+}
+
+TEST_F(HostileTest, AFolderAtTheSettingsPathIsLeftAlone) {
+  makeFolder(settings());
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"search string");
+  EXPECT_EQ(app.close(), 0u);
+  EXPECT_TRUE(GetFileAttributesW(settings().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(HostileTest, AFolderAtTheListPathGivesNoRowsAndTheWindowGoesOn) {
+  const std::wstring data = root / L"data";
+  makeFolder(data);
+  writeFile(data + L"\\hit.txt", "hit");
+  makeFolder(appFolder() + L"\\kestrune_dir.txt");
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_TRUE(app.rows().empty());
+  app.search(L"", L"*.txt", data);
+  EXPECT_TRUE(app.rows().empty());
+  app.setText(IDC_SEARCH_TEXT, L"hit");
+  EXPECT_EQ(app.close(), 0u);
+  EXPECT_EQ(keysOf(readFile(settings()).value_or("")), AllKeys);
+}
+
+// One folder of 20,000 files, half of them holding the text, made by the
+// test runner and named in KESTRUNE_LARGE_TREE.
+TEST_F(HostileTest, ALargeTreeFillsTheListInOrderAndTheWindowStaysResponsive) {
+  const char* folder = std::getenv("KESTRUNE_LARGE_TREE");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring data = toWide(folder);
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  app.search(L"hit", L"*.txt", data);
+  const Rows rows = app.rows();
+  EXPECT_EQ(rows.size(), 10000u);
+  // In the order of the list file, and only the files that hold the text.
+  Rows expected;
+  for (const std::string& line : nonEmptyLines(readFile(app.listFile()).value_or(""))) {
+    if (std::atoi(line.c_str() + 1) % 2 == 0) expected.push_back(data + L"\\" + toWide(line));
+  }
+  EXPECT_EQ(rows, expected);
+  app.search(L"", L"*.txt", data);
+  EXPECT_EQ(SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0), 20000);
+  app.settle();
+  app.setText(IDC_SEARCH_TEXT, L"responsive");
+  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"responsive");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Names that Linux allows and Windows does not (with *, ?, : or a line
+// break), in a folder the test runner makes and names in KESTRUNE_LINUX_NAMES.
+TEST_F(HostileTest, NamesWindowsCannotSpellInventNoResults) {
+  const char* folder = std::getenv("KESTRUNE_LINUX_NAMES");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring tree = toWide(folder);
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  for (const bool recursive : {false, true}) {
+    SCOPED_TRACE(recursive ? "recursive" : "bare");
+    app.search(L"hit", L"*", tree, false, recursive);
+    const Rows rows = app.rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), tree + L"\\plain.txt"), rows.end());
+    for (const std::wstring& row : rows) EXPECT_TRUE(fileExists(row)) << toAnsi(row);
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+}  // namespace
