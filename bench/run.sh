@@ -49,6 +49,19 @@ for corpus in big many huge usr-include; do
 done
 
 echo
+echo "Whole searches through the real window (click until the rows are in), median of $RUNS:"
+start_xvfb
+window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
+printf '%-13s %7s %9s %9s %9s %14s %14s\n' corpus rows total listing scan 'rg -l -F -i' 'grep -rlFi'
+for corpus in big many usr-include; do
+  if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
+  IFS=$'\t' read -r rows total listing scan < <(wine "$window_bench" "$(winepath -w "$dir" 2>/dev/null)" '*' \
+    $never "$RUNS" 2>/dev/null | tr -d '\r')
+  printf '%-13s %7s %9s %9s %9s %14s %14s\n' "$corpus" "$rows" "$total" "$listing" "$scan" \
+    "$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir")" "$(timed grep -rlFi $never "$dir")"
+done
+
+echo
 echo "In memory, native (Google Benchmark), 64 MiB buffer:"
 "$KESTRUNE_BUILD/bench/bench/containment_bench" --benchmark_min_time=0.3 2>/dev/null |
   awk '/^(insensitive|sensitive|memmem)\// {print "  " $1 "  " $NF}'

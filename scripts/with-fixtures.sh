@@ -5,13 +5,16 @@
 # - KESTRUNE_LINUX_NAMES: files whose names Linux allows and Windows does not;
 # - KESTRUNE_LARGE_TREE: one folder of 20,000 files, every even-numbered one
 #   holding "hit" (made here because Wine creates files in a large folder
-#   slowly).
+#   slowly);
+# - KESTRUNE_UNREADABLE: "plain.txt" holding "hit" beside "unreadable.txt",
+#   a link to a write-only kernel file that not even root may open for
+#   reading (as root, no file of our own can be made unreadable).
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 use_private_prefix
 top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
-mkdir "$top/names" "$top/large"
+mkdir "$top/names" "$top/large" "$top/unreadable"
 for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
   printf 'a hit\n' >"$top/names/$name"
 done
@@ -21,6 +24,13 @@ for i in range(20000):
     with open(f'{sys.argv[1]}/f{i:05}.txt', 'w') as f:
         f.write('a hit here' if i % 2 == 0 else 'nothing')
 PY
+printf 'a hit\n' >"$top/unreadable/plain.txt"
+write_only=/sys/bus/platform/uevent
+if [ -f "$write_only" ] && ! head -c1 "$write_only" >/dev/null 2>&1; then
+  ln -s "$write_only" "$top/unreadable/unreadable.txt"
+  KESTRUNE_UNREADABLE=$(winepath -w "$top/unreadable" 2>/dev/null)
+  export KESTRUNE_UNREADABLE
+fi
 KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
 KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)
 export KESTRUNE_LINUX_NAMES KESTRUNE_LARGE_TREE

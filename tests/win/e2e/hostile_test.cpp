@@ -101,6 +101,27 @@ TEST_F(HostileTest, AFolderAtTheListPathGivesNoRowsAndTheWindowGoesOn) {
   EXPECT_EQ(keysOf(readFile(settings()).value_or("")), AllKeys);
 }
 
+// Candidates that are listed but hold nothing readable, beside one that holds
+// the text: a folder named like a file, an empty file, and a file that no
+// open may read (made by the test runner, named in KESTRUNE_UNREADABLE).
+TEST_F(HostileTest, CandidatesWithNothingToReadAreNoMatch) {
+  const char* unreadable = std::getenv("KESTRUNE_UNREADABLE");
+  if (!unreadable) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring data = toWide(unreadable);
+  ASSERT_EQ(CreateFileW((data + L"\\unreadable.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  makeFolder(data + L"\\folder.txt");
+  writeFile(data + L"\\empty.txt", "");
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  for (const bool caseSensitive : {false, true}) {
+    app.search(L"hit", L"*.txt", data, caseSensitive);
+    EXPECT_EQ(app.rows(), Rows{data + L"\\plain.txt"});
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
 // One folder of 20,000 files, half of them holding the text, made by the
 // test runner and named in KESTRUNE_LARGE_TREE.
 TEST_F(HostileTest, ALargeTreeFillsTheListInOrderAndTheWindowStaysResponsive) {
