@@ -24,7 +24,7 @@ timed() {  # median wall seconds of RUNS runs of a command
     local start end
     start=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; end=$(date +%s.%N)
     echo "$end - $start" | bc
-  done | median
+  done | median | xargs printf '%.3f'
 }
 
 printf '%-13s %-34s %7s %9s %7s %8s %9s %9s %8s\n' corpus run files MB matches seconds MB/s files/s peakMiB

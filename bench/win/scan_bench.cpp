@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "clock.h"
 #include "engine/ansi_text.h"
 #include "engine/file_path.h"
 #include "engine/list_file_lines.h"
@@ -22,13 +23,6 @@
 #include "engine/unique_handle.h"
 
 namespace {
-
-double seconds() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::size_t privateBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
@@ -139,11 +133,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     times.push_back(seconds() - start);
   }
-  std::sort(times.begin(), times.end());
-  const double median = times[times.size() / 2];
+  const double typical = median(times);
   const double peakMiB = static_cast<double>(privateBytes() - idle) / (1024.0 * 1024.0);
   DeleteFileW(fileSystemPath(listFile).c_str());
   std::printf("%ls\t%zu\t%llu\t%zu\t%.3f\t%.4f\t%.0f\t%.0f\t%.2f\n", mode.c_str(), paths.size(), bytes, matches, listing,
-              median, static_cast<double>(bytes) / 1e6 / median, static_cast<double>(paths.size()) / median, peakMiB);
+              typical, static_cast<double>(bytes) / 1e6 / typical, static_cast<double>(paths.size()) / typical, peakMiB);
   return 0;
 }

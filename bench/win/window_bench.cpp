@@ -10,28 +10,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "clock.h"
 #include "engine/ansi_text.h"
 #include "engine/file_path.h"
 #include "engine/listing.h"
 #include "engine/listing_rules.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
-
-namespace {
-
-double seconds() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
-}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 5) {

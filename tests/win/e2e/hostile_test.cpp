@@ -13,20 +13,6 @@ namespace {
 
 using Rows = std::vector<std::wstring>;
 
-std::vector<std::string> nonEmptyLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The keys a save writes, in order, without their values.
 std::vector<std::string> keysOf(const std::string& bytes) {
   std::vector<std::string> keys;

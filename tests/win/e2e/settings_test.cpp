@@ -9,20 +9,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines linesOf(const std::string& bytes) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    std::string line = bytes.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Placement keys read back without the blank that the writer may keep or drop.
 Lines withoutBlankAfterEquals(Lines lines) {
   for (std::string& line : lines) {
@@ -38,7 +24,7 @@ class SettingsTest : public testing::Test {
   std::wstring appFolder() const { return root / L"app"; }
   std::string savedAnsiFolder() const { return toAnsi(appFolder()); }
   Lines settingsLines() const {
-    return withoutBlankAfterEquals(linesOf(readFile(appFolder() + L"\\kestrune_dir.ini").value_or("")));
+    return withoutBlankAfterEquals(nonEmptyLines(readFile(appFolder() + L"\\kestrune_dir.ini").value_or("")));
   }
   void writeSettings(const std::string& text) const {
     makeFolder(appFolder());

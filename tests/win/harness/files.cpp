@@ -49,3 +49,17 @@ std::wstring programFolder() {
   std::wstring folder(path, length);
   return folder.substr(0, folder.rfind(L'\\') + 1);
 }
+
+std::vector<std::string> nonEmptyLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}

@@ -2,6 +2,7 @@
 // Small file helpers for the tests; contents are raw bytes.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ansi_text.h"  // toWide and toAnsi, through the ANSI code page
 
@@ -11,6 +12,9 @@ bool fileExists(const std::wstring& path);
 void makeFolder(const std::wstring& path);  // with its parents
 
 std::wstring fromUtf8(const std::string& utf8);
+
+// The lines of a text file, each without its CR LF or LF, empty ones left out.
+std::vector<std::string> nonEmptyLines(const std::string& bytes);
 
 // The folder of the running test program, with a trailing backslash.
 std::wstring programFolder();
