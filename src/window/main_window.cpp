@@ -128,8 +128,7 @@ void runMainWindow() {
   while (IsWindow(MainWindow)) {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      // Sleep until something arrives rather than polling.
-      MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      Sleep(1);
       continue;
     }
     if (!IsDialogMessageW(MainWindow, &message)) {

@@ -24,10 +24,13 @@ class FolderDialogTest : public testing::Test {
     return findDialog(app);
   }
 
+  // Visible only once it has initialised, and so moved itself and selected
+  // its starting folder.
   static HWND findDialog(const Kestrune& app) {
     const HWND owner = app.window();
-    return waitForWindow(app.processId(),
-                         [owner](HWND w) { return w != owner && GetWindow(w, GW_OWNER) == owner; });
+    return waitForWindow(app.processId(), [owner](HWND w) {
+      return w != owner && GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w);
+    });
   }
 
   static void closeDialog(const Kestrune& app, HWND dialog, int button) {

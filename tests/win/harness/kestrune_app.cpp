@@ -26,9 +26,10 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
   return TRUE;
 }
 
+// Shown only once it is set up, right before its message loop starts.
 bool isKestruneWindow(HWND window) {
   wchar_t title[128] = {};
-  return GetWindowTextW(window, title, 128) > 0 && std::wstring(title) == KestruneTitle;
+  return IsWindowVisible(window) && GetWindowTextW(window, title, 128) > 0 && std::wstring(title) == KestruneTitle;
 }
 
 }  // namespace
@@ -58,9 +59,12 @@ Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFol
     ADD_FAILURE() << "kestrune.exe did not start: " << GetLastError();
     return;
   }
-  WaitForInputIdle(process_.hProcess, StartTimeout);
   window_ = waitForWindow(process_.dwProcessId, isKestruneWindow, StartTimeout);
-  if (!window_) ADD_FAILURE() << "the Kestrune window did not appear";
+  if (!window_) {
+    ADD_FAILURE() << "the Kestrune window did not appear";
+    return;
+  }
+  settle();
 }
 
 Kestrune::~Kestrune() {
