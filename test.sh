@@ -8,9 +8,8 @@ source scripts/lib.sh
 
 log "Building for Windows..."
 build_windows
-log "Building the native tests..."
-cmake -S . -B "$KESTRUNE_BUILD/native" -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_WIN_BUILD="$KESTRUNE_BUILD/win" >/dev/null
-cmake --build "$KESTRUNE_BUILD/native" -j"$(nproc)" >/dev/null
+log "Building the native tests and fuzz targets (with sanitizers)..."
+build_native
 
 log "Fuzzing each target briefly..."
 scripts/fuzz.sh "${FUZZ_SECONDS:-3}"

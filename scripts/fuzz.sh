@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for SECONDS (default
-# 3). New inputs collect under build/fuzz/corpus; the committed seeds are in
-# tests/fuzz/corpus. A crash stops the run and leaves its input in build/fuzz.
+# Runs each libFuzzer target of the native tree for SECONDS (default 3),
+# building the tree first when it is not up to date. New inputs collect under
+# build/fuzz/corpus; the committed seeds are in tests/fuzz/corpus. A crash
+# stops the run and leaves its input in build/fuzz.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 seconds=${1:-3}
-CC=clang CXX=clang++ cmake -S . -B "$KESTRUNE_BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_FUZZ=ON >/dev/null
-cmake --build "$KESTRUNE_BUILD/fuzz" -j"$(nproc)" >/dev/null
+build_native
 for target in list_file number_text profile_text containment; do
   work="$KESTRUNE_BUILD/fuzz/corpus/$target"
   mkdir -p "$work"
   log "fuzzing $target for ${seconds}s"
-  "$KESTRUNE_BUILD/fuzz/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
+  "$KESTRUNE_BUILD/native/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 \
     -artifact_prefix="$KESTRUNE_BUILD/fuzz/$target-" "$work" "tests/fuzz/corpus/$target" >"$KESTRUNE_BUILD/fuzz/$target.log" 2>&1 ||
     { tail -30 "$KESTRUNE_BUILD/fuzz/$target.log" >&2; exit 1; }
 done

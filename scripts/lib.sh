@@ -13,6 +13,14 @@ build_windows() {
   cmake --build "$KESTRUNE_BUILD/win" -j"$(nproc)" >/dev/null
 }
 
+# The native tree, built once with clang, AddressSanitizer and UBSan: the
+# unit tests, the fuzz targets, and the runner of the Windows test programs.
+build_native() {
+  CC=clang CXX=clang++ cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKESTRUNE_FUZZ=ON -DKESTRUNE_WIN_BUILD="$KESTRUNE_BUILD/win" >/dev/null
+  cmake --build "$KESTRUNE_BUILD/native" -j"$(nproc)" >/dev/null
+}
+
 # A 32-bit prefix of the project's own, made once and reused; never ~/.wine.
 use_private_prefix() {
   export WINEPREFIX="$KESTRUNE_BUILD/wineprefix"
