@@ -105,6 +105,10 @@ TEST_F(HostileTest, CandidatesWithNothingToReadAreNoMatch) {
     app.search(L"hit", L"*.txt", data, caseSensitive);
     EXPECT_EQ(app.rows(), Rows{data + L"\\plain.txt"});
   }
+  std::vector<std::string> listed = nonEmptyLines(readFile(app.listFile()).value_or(""));
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{"empty.txt", "folder.txt", "plain.txt", "unreadable.txt"}))
+      << "every one reached the scan";
   EXPECT_EQ(app.close(), 0u);
 }
 
