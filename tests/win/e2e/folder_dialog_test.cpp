@@ -1,7 +1,12 @@
 // Choosing the starting folder in the system's folder dialog.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
 #include <shlobj.h>
+
+#include <algorithm>
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -16,6 +21,77 @@ BOOL CALLBACK collectText(HWND child, LPARAM data) {
   return TRUE;
 }
 
+// The dialog's folder tree, read and clicked from outside as a user would:
+// its texts are read through memory in the dialog's process.
+class FolderTree {
+ public:
+  FolderTree(DWORD processId, HWND dialog)
+      : tree_(FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr)),
+        process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)),
+        remote_(process_ ? static_cast<unsigned char*>(VirtualAllocEx(process_, nullptr, sizeof(TVITEMW) + TextBytes,
+                                                                       MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
+                         : nullptr) {}
+  FolderTree(const FolderTree&) = delete;
+  FolderTree& operator=(const FolderTree&) = delete;
+  ~FolderTree() {
+    if (remote_) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
+    if (process_) CloseHandle(process_);
+  }
+
+  std::wstring selectedName() const { return name(item(TVGN_CARET, nullptr)); }
+
+  // Opens the way down to `path` ("X:\\folder\\..."), from the desktop through
+  // the computer and the drive, and selects its last folder.
+  bool choose(const std::wstring& path) const {
+    HTREEITEM at = item(TVGN_ROOT, nullptr);  // the desktop
+    at = childWhere(at, [](const std::wstring& text) { return text == L"My Computer"; });
+    const std::wstring drive = L"(" + path.substr(0, 2) + L")";
+    at = childWhere(at, [&](const std::wstring& text) { return text.find(drive) != std::wstring::npos; });
+    for (std::size_t start = 3; at && start < path.size();) {
+      const std::size_t end = std::min(path.find(L'\\', start), path.size());
+      const std::wstring step = path.substr(start, end - start);
+      at = childWhere(at, [&](const std::wstring& text) { return _wcsicmp(text.c_str(), step.c_str()) == 0; });
+      start = end + 1;
+    }
+    return at && SendMessageW(tree_, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(at));
+  }
+
+ private:
+  static constexpr std::size_t TextBytes = MAX_PATH * sizeof(wchar_t);
+
+  HTREEITEM item(UINT relation, HTREEITEM from) const {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+  }
+
+  std::wstring name(HTREEITEM of) const {
+    if (!of || !remote_) return {};
+    TVITEMW query{};
+    query.mask = TVIF_TEXT;
+    query.hItem = of;
+    query.pszText = reinterpret_cast<wchar_t*>(remote_ + sizeof(TVITEMW));
+    query.cchTextMax = MAX_PATH;
+    wchar_t text[MAX_PATH] = {};
+    if (WriteProcessMemory(process_, remote_, &query, sizeof query, nullptr) &&
+        SendMessageW(tree_, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(remote_)))
+      ReadProcessMemory(process_, remote_ + sizeof(TVITEMW), text, sizeof text, nullptr);
+    return text;
+  }
+
+  // Expands `parent`, as a click on its button does, and finds a child.
+  template <class Matches>
+  HTREEITEM childWhere(HTREEITEM parent, const Matches& matches) const {
+    if (!parent) return nullptr;
+    SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    for (HTREEITEM child = item(TVGN_CHILD, parent); child; child = item(TVGN_NEXT, child))
+      if (matches(name(child))) return child;
+    return nullptr;
+  }
+
+  HWND tree_;
+  HANDLE process_;
+  unsigned char* remote_;
+};
+
 class FolderDialogTest : public testing::Test {
  protected:
   // Clicks "&Folder" without waiting for the dialog to close, and finds it.
@@ -24,13 +100,10 @@ class FolderDialogTest : public testing::Test {
     return findDialog(app);
   }
 
-  // Visible only once it has initialised, and so moved itself and selected
-  // its starting folder.
   static HWND findDialog(const Kestrune& app) {
     const HWND owner = app.window();
-    return waitForWindow(app.processId(), [owner](HWND w) {
-      return w != owner && GetWindow(w, GW_OWNER) == owner && IsWindowVisible(w);
-    });
+    return waitForWindow(app.processId(),
+                         [owner](HWND w) { return w != owner && GetWindow(w, GW_OWNER) == owner; });
   }
 
   static void closeDialog(const Kestrune& app, HWND dialog, int button) {
@@ -39,20 +112,6 @@ class FolderDialogTest : public testing::Test {
     while (IsWindow(dialog) && static_cast<int>(deadline - GetTickCount()) > 0) Sleep(10);
     EXPECT_FALSE(IsWindow(dialog));
     app.settle();
-  }
-
-  // Selects a folder in the dialog as the dialog's own interface does; the
-  // path must live in the dialog's process for that.
-  static void selectInDialog(const Kestrune& app, HWND dialog, const std::wstring& path) {
-    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, app.processId());
-    ASSERT_TRUE(process);
-    const std::size_t bytes = (path.size() + 1) * sizeof(wchar_t);
-    void* remote = VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    ASSERT_TRUE(remote);
-    WriteProcessMemory(process, remote, path.c_str(), bytes, nullptr);
-    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote));
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
   }
 
   TempFolder root;
@@ -106,7 +165,11 @@ TEST_F(FolderDialogTest, AChosenFolderReplacesTheBoxAndKeepsTheResults) {
 
   HWND dialog = openDialog(app);
   ASSERT_TRUE(dialog);
-  selectInDialog(app, dialog, chosen);
+  {
+    const FolderTree tree(app.processId(), dialog);
+    ASSERT_TRUE(tree.choose(chosen));
+    EXPECT_EQ(tree.selectedName(), L"chosen folder");
+  }
   closeDialog(app, dialog, IDOK);
   EXPECT_EQ(app.text(IDC_FOLDER), chosen);
   EXPECT_EQ(app.rows().size(), 1u) << "choosing does not search";

@@ -167,10 +167,7 @@ TEST_F(WindowTest, IgnoresItsCommandLine) {
   PROCESS_INFORMATION process{};
   ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              root.path().c_str(), &startup, &process));
-  const HWND window = waitForWindow(process.dwProcessId, [](HWND w) {
-    wchar_t title[128] = {};
-    return IsWindowVisible(w) && GetWindowTextW(w, title, 128) > 0 && std::wstring(title) == KestruneTitle;
-  });
+  const HWND window = waitForWindow(process.dwProcessId, isKestruneWindow);
   ASSERT_TRUE(window);
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);

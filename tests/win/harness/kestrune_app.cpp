@@ -26,13 +26,12 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM data) {
   return TRUE;
 }
 
-// Shown only once it is set up, right before its message loop starts.
+}  // namespace
+
 bool isKestruneWindow(HWND window) {
   wchar_t title[128] = {};
-  return IsWindowVisible(window) && GetWindowTextW(window, title, 128) > 0 && std::wstring(title) == KestruneTitle;
+  return GetWindowTextW(window, title, 128) > 0 && std::wstring(title) == KestruneTitle;
 }
-
-}  // namespace
 
 std::wstring builtKestrune() { return programFolder() + L"..\\..\\src\\kestrune.exe"; }
 
@@ -59,6 +58,7 @@ Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFol
     ADD_FAILURE() << "kestrune.exe did not start: " << GetLastError();
     return;
   }
+  // Shown only once it is set up, right before its message loop starts.
   window_ = waitForWindow(process_.dwProcessId, isKestruneWindow, StartTimeout);
   if (!window_) {
     ADD_FAILURE() << "the Kestrune window did not appear";

@@ -19,6 +19,9 @@ std::wstring builtKestrune();
 // that `matches` accepts; null if none came.
 HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DWORD timeout = 20000);
 
+// Whether `window` bears the main window's title.
+bool isKestruneWindow(HWND window);
+
 class Kestrune {
  public:
   // Copies kestrune.exe into `appFolder` unless it is there, and starts it
