@@ -18,4 +18,9 @@ use_private_prefix
 trap stop_started EXIT
 start_xvfb
 start_wineserver
-ctest --test-dir "$KESTRUNE_BUILD/native" --output-on-failure -j"$(nproc)" "$@"
+# The native tree's tests (text rules, layers), then the Windows programs'
+# under Wine; both trees run, and the script fails if either failed.
+status=0
+ctest --preset native -j"$(nproc)" "$@" || status=1
+ctest --preset win -j"$(nproc)" "$@" || status=1
+exit $status

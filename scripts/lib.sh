@@ -2,24 +2,29 @@
 # prefix and the virtual display. Source it; it defines functions only.
 
 KESTRUNE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-KESTRUNE_BUILD=${KESTRUNE_BUILD:-$KESTRUNE_ROOT/build}
+KESTRUNE_BUILD=$KESTRUNE_ROOT/build  # the presets build here
 STARTED_PIDS=()
 
 log() { printf '%s\n' "$*" >&2; }
 
-build_windows() {
-  cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/win" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$KESTRUNE_ROOT/cmake/mingw-i686.cmake" >/dev/null
-  cmake --build "$KESTRUNE_BUILD/win" -j"$(nproc)" >/dev/null
+# Configures and builds one tree of CMakePresets.json (under build/). The
+# output is kept in the tree and shown whole when a step fails.
+build_preset() {
+  local log="$KESTRUNE_BUILD/$1.log"
+  mkdir -p "$KESTRUNE_BUILD"
+  if ! (cd "$KESTRUNE_ROOT" && cmake --preset "$1" && cmake --build --preset "$1") >"$log" 2>&1; then
+    cat "$log" >&2
+    log "Building the $1 tree failed (output above, also in $log)."
+    return 1
+  fi
 }
 
-# The native tree, built once with clang, AddressSanitizer and UBSan: the
-# unit tests, the fuzz targets, and the runner of the Windows test programs.
-build_native() {
-  CC=clang CXX=clang++ cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKESTRUNE_FUZZ=ON -DKESTRUNE_WIN_BUILD="$KESTRUNE_BUILD/win" >/dev/null
-  cmake --build "$KESTRUNE_BUILD/native" -j"$(nproc)" >/dev/null
-}
+# The program, its Windows test programs and benchmarks (mingw-w64, i686).
+build_windows() { build_preset win; }
+
+# The native tree, built with clang, AddressSanitizer and UBSan: the unit
+# tests of the text rules and the fuzz targets.
+build_native() { build_preset native; }
 
 # A 32-bit prefix of the project's own, made once and reused; never ~/.wine.
 use_private_prefix() {

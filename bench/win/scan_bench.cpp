@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "clock.h"
-#include "engine/ansi_text.h"
-#include "engine/file_path.h"
+#include "platform/ansi_text.h"
+#include "platform/file_path.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing.h"
 #include "engine/listing_rules.h"
 #include "engine/scan.h"
-#include "engine/unique_handle.h"
+#include "platform/system_code_page.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -91,12 +92,13 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: scan_bench FOLDER PATTERN NEEDLE CASE MODE RUNS\n");
     return 2;
   }
-  SearchRequest request;
-  request.folder = normalizeFolder(toAnsi(argv[1]));
-  request.searchText = toAnsi(argv[3]);
-  request.caseSensitive = _wtoi(argv[4]);
-  request.subfolders = 1;
-  request.listingSwitches = std::string(listingSwitchesFor(1));
+  SearchInputs inputs;
+  inputs.folder = toAnsi(argv[1]);
+  inputs.filePatterns = toAnsi(argv[2]);
+  inputs.searchText = toAnsi(argv[3]);
+  inputs.caseSensitive = _wtoi(argv[4]);
+  inputs.subfolders = 1;
+  const SearchRequest request = requestFrom(inputs);
   const std::wstring mode = argv[5];
   const int runs = std::max(1, _wtoi(argv[6]));
 
@@ -105,8 +107,7 @@ int wmain(int argc, wchar_t** argv) {
   const std::string listFile = toAnsi(std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt");
   const double listingStart = seconds();
   removeStaleListFile(listFile);
-  for (const std::string& pattern : splitPatterns(toAnsi(argv[2])))
-    if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+  runListingCommands(request, listFile);
   const double listing = seconds() - listingStart;
 
   const std::vector<std::string> paths = candidates(request, listFile);
@@ -117,6 +118,7 @@ int wmain(int argc, wchar_t** argv) {
       bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
   const std::string needle = makeNeedle(request);
+  const CodePageFacts facts = systemCodePageFacts();
   const std::size_t idle = privateBytes();
 
   std::vector<double> times;
@@ -129,7 +131,7 @@ int wmain(int argc, wchar_t** argv) {
       matches = plainRule(paths, needle, request.caseSensitive != 0);
     } else {
       matches = 0;
-      scanListFile(request, needle, listFile, 0, [&](const std::string&) { ++matches; });
+      scanListFile(request, needle, listFile, 0, facts, [&](const std::string&) { ++matches; });
     }
     times.push_back(seconds() - start);
   }

@@ -11,10 +11,8 @@
 #include <vector>
 
 #include "clock.h"
-#include "engine/ansi_text.h"
-#include "engine/file_path.h"
+#include "platform/ansi_text.h"
 #include "engine/listing.h"
-#include "engine/listing_rules.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
 
@@ -27,17 +25,17 @@ int wmain(int argc, wchar_t** argv) {
   const int runs = std::max(1, _wtoi(argv[4]));
   const TempFolder root;
 
-  SearchRequest request;
-  request.folder = normalizeFolder(toAnsi(folder));
-  request.subfolders = 1;
-  request.listingSwitches = std::string(listingSwitchesFor(1));
+  SearchInputs inputs;
+  inputs.folder = toAnsi(folder);
+  inputs.filePatterns = toAnsi(patterns);
+  inputs.subfolders = 1;
+  const SearchRequest request = requestFrom(inputs);
   const std::string listFile = toAnsi(root / L"listing.txt");
   std::vector<double> listing;
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();
     removeStaleListFile(listFile);
-    for (const std::string& pattern : splitPatterns(toAnsi(patterns)))
-      if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+    runListingCommands(request, listFile);
     listing.push_back(seconds() - start);
   }
 

@@ -43,12 +43,6 @@ bool cpuHasAvx2() {
 
 }  // namespace
 
-LowerMap identityLowerMap() {
-  LowerMap map{};
-  for (std::size_t b = 0; b < map.size(); ++b) map[b] = static_cast<unsigned char>(b);
-  return map;
-}
-
 std::string applyLowerMap(std::string_view text, const LowerMap& fold) {
   std::string lowered(text);
   for (char& c : lowered) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);

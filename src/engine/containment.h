@@ -6,9 +6,7 @@
 #include <string>
 #include <string_view>
 
-using LowerMap = std::array<unsigned char, 256>;
-
-LowerMap identityLowerMap();
+#include "platform/code_page_facts.h"
 
 std::string applyLowerMap(std::string_view text, const LowerMap& fold);
 

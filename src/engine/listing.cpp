@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include "engine/ansi_text.h"
-#include "engine/file_path.h"
-#include "engine/unique_handle.h"
+#include "engine/listing_rules.h"
+#include "platform/ansi_text.h"
+#include "platform/file_path.h"
+#include "platform/unique_handle.h"
 
 std::string listFilePath() { return toAnsi(executableFolder() + L"kestrune_dir.txt"); }
 
@@ -37,4 +38,10 @@ void runHiddenAndWait(const std::string& command) {
   const UniqueHandle processHandle(process.hProcess);
   const UniqueHandle threadHandle(process.hThread);
   WaitForSingleObject(processHandle.get(), INFINITE);
+}
+
+void runListingCommands(const SearchRequest& request, const std::string& listFile) {
+  for (const std::string& pattern : splitPatterns(request.filePatterns)) {
+    if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+  }
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/search_request.h"
+
 // The list file "kestrune_dir.txt" in the executable folder.
 std::string listFilePath();
 
@@ -14,3 +16,7 @@ std::uint64_t removeStaleListFile(const std::string& listFile);
 
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::string& command);
+
+// Runs one listing command per pattern, in pattern order, each to its end
+// before the next starts; a pattern that builds no command is passed over.
+void runListingCommands(const SearchRequest& request, const std::string& listFile);

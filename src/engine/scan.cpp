@@ -4,29 +4,17 @@
 
 #include <algorithm>
 
-#include "engine/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "engine/containment.h"
-#include "engine/file_path.h"
+#include "platform/file_path.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
-#include "engine/lower_map.h"
+#include "platform/system_code_page.h"
 #include "engine/stream_search.h"
-#include "engine/unique_handle.h"
+#include "engine/whole_characters.h"
+#include "platform/unique_handle.h"
 
 namespace {
-
-// Lowers whole characters of a multi-byte code page; a lead byte at the end
-// of a piece waits for its trail byte.
-std::size_t lowerWholeCharacters(unsigned char* bytes, std::size_t count, bool last) {
-  std::size_t whole = 0;
-  for (std::size_t i = 0; i < count;) {
-    i += IsDBCSLeadByte(bytes[i]) ? 2 : 1;
-    if (i <= count) whole = i;
-  }
-  if (last) whole = count;
-  if (whole > 0) CharLowerBuffA(reinterpret_cast<char*>(bytes), static_cast<DWORD>(whole));
-  return whole;
-}
 
 // Decides for each candidate whether it holds the needle. A single-byte code
 // page folds the content while comparing, through a map built once; a
@@ -34,10 +22,11 @@ std::size_t lowerWholeCharacters(unsigned char* bytes, std::size_t count, bool l
 // folded on their own.
 class CandidateTest {
  public:
-  CandidateTest(std::string_view needle, bool caseSensitive)
-      : lowerBySystem_(!caseSensitive && !systemCodePageIsSingleByte()),
-        finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : systemLowerMap()),
-        search_(finder_, CandidatePieceSize, lowerBySystem_ ? StreamSearch::LowerFn(lowerWholeCharacters) : nullptr) {}
+  CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts)
+      : facts_(facts),
+        lowerBySystem_(!caseSensitive && facts.kind != CodePageKind::SingleByte),
+        finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
+        search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr) {}
 
   bool holdsNeedle(const std::string& path) {
     // Shared with writers and deleters, so that a file an editor or a
@@ -59,6 +48,13 @@ class CandidateTest {
   }
 
  private:
+  StreamSearch::LowerFn wholeCharacterLowering() const {
+    return [this](unsigned char* bytes, std::size_t count, bool last) {
+      return lowerWholeCharacters(bytes, count, last, facts_, lowerInPlace);
+    };
+  }
+
+  CodePageFacts facts_;
   bool lowerBySystem_;
   NeedleFinder finder_;
   StreamSearch search_;
@@ -100,7 +96,7 @@ std::string makeNeedle(const SearchRequest& request) {
 }
 
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
-                  std::uint64_t startOffset, const ResultSink& addRow) {
+                  std::uint64_t startOffset, const CodePageFacts& facts, const RowFn& addRow) {
   // No sharing: nothing may write the list while it is read.
   const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -115,7 +111,7 @@ void scanListFile(const SearchRequest& request, std::string_view needle, const s
     if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
     return read;
   });
-  CandidateTest test(needle, request.caseSensitive != 0);
+  CandidateTest test(needle, request.caseSensitive != 0, facts);
   const ListedNames names;
   std::string line;
   while (lines.next(line)) {

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "engine/search_request.h"
+#include "platform/code_page_facts.h"
 
-using ResultSink = std::function<void(const std::string& path)>;
+using RowFn = std::function<void(const std::string& path)>;
 
 // How much of a candidate is read at a time: small enough to be tested while
 // still in the cache, large enough that the calls cost little.
@@ -18,6 +19,6 @@ std::string makeNeedle(const SearchRequest& request);
 
 // Reads the list file from `startOffset` on and hands each candidate that
 // holds the needle to `addRow`, in list order. An empty needle makes every
-// line a result without opening any file.
+// line a result without opening any file. `facts` are the system code page's.
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
-                  std::uint64_t startOffset, const ResultSink& addRow);
+                  std::uint64_t startOffset, const CodePageFacts& facts, const RowFn& addRow);

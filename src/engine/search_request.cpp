@@ -1,3 +1,14 @@
 #include "engine/search_request.h"
 
-SearchRequest TheSearchRequest;
+#include "engine/listing_rules.h"
+
+SearchRequest requestFrom(const SearchInputs& inputs) {
+  SearchRequest request;
+  request.caseSensitive = inputs.caseSensitive;
+  request.subfolders = inputs.subfolders;
+  request.listingSwitches = listingSwitchesFor(inputs.subfolders);
+  request.searchText = inputs.searchText;
+  request.filePatterns = inputs.filePatterns;
+  request.folder = normalizeFolder(inputs.folder);
+  return request;
+}

@@ -8,6 +8,15 @@
 inline constexpr std::string_view RecursiveSwitches = " /b  /s ";
 inline constexpr std::string_view BareSwitches = " /b ";
 
+// The five inputs as the window holds them, before anything is derived.
+struct SearchInputs {
+  std::int32_t caseSensitive = 0;  // check states: 0 clear, non-zero set
+  std::int32_t subfolders = 0;
+  std::string searchText;
+  std::string filePatterns;
+  std::string folder;  // as typed
+};
+
 struct SearchRequest {
   std::string searchText;
   std::string filePatterns;
@@ -16,5 +25,9 @@ struct SearchRequest {
   std::int32_t subfolders = 0;
   std::string listingSwitches;  // RecursiveSwitches or BareSwitches
 };
+
+// All six fields from the inputs: the switches follow the SubFolders state,
+// the folder is normalised.
+SearchRequest requestFrom(const SearchInputs& inputs);
 
 extern SearchRequest TheSearchRequest;

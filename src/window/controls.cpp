@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "window/main_window.h"
 
 std::string controlText(int id) {

@@ -5,14 +5,7 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int IDC_SEARCH_TEXT = 501;
-inline constexpr int IDC_FILE_PATTERNS = 502;
-inline constexpr int IDC_FOLDER = 503;
-inline constexpr int IDC_SEARCH_BUTTON = 504;
-inline constexpr int IDC_RESULTS = 505;
-inline constexpr int IDC_FOLDER_BUTTON = 506;
-inline constexpr int IDC_CASE_SENSITIVE = 507;
-inline constexpr int IDC_SUBFOLDERS = 508;
+#include "window/control_ids.h"
 
 std::string controlText(int id);
 void setControlText(int id, std::string_view text);

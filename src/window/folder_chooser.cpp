@@ -2,7 +2,7 @@
 
 #include <shlobj.h>
 
-#include "engine/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "window/controls.h"
 #include "window/main_window.h"
 

@@ -3,11 +3,12 @@
 #include <vector>
 
 #include "engine/search.h"
-#include "settings/settings_store.h"
 #include "window/controls.h"
 #include "window/dialog_template.h"
 #include "window/folder_chooser.h"
 #include "window/open_result.h"
+#include "window/settings_routine.h"
+#include "window/window_search.h"
 
 HWND MainWindow = nullptr;
 
@@ -61,7 +62,7 @@ void setIcon(HINSTANCE instance, WPARAM which, int size) {
 void onCommand(WORD id, WORD notification) {
   switch (id) {
     case IDC_SEARCH_BUTTON:
-      runSearch();
+      searchFromWindow();
       break;
     case IDC_FOLDER_BUTTON:
       chooseFolder();
@@ -73,7 +74,7 @@ void onCommand(WORD id, WORD notification) {
       if (GetFocus() == GetDlgItem(MainWindow, IDC_RESULTS))
         openSelectedResult();
       else
-        runSearch();
+        searchFromWindow();
       break;
     default:
       break;
@@ -82,7 +83,7 @@ void onCommand(WORD id, WORD notification) {
 
 // Saves what a close would save: the last inputs and the placement.
 void saveState() {
-  captureRequest();
+  captureRequest(readSearchInputs());
   settingsRoutine("save");
 }
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "engine/ansi_text.h"
+#include "platform/ansi_text.h"
 #include "window/controls.h"
 #include "window/main_window.h"
 
@@ -10,18 +10,22 @@ namespace {
 HWND resultList() { return GetDlgItem(MainWindow, IDC_RESULTS); }
 }  // namespace
 
-void clearResults() { SendMessageW(resultList(), LB_RESETCONTENT, 0, 0); }
-
-ResultsBatch::ResultsBatch() { SendMessageW(resultList(), WM_SETREDRAW, FALSE, 0); }
-
-ResultsBatch::~ResultsBatch() {
+ResultListSink::~ResultListSink() {
+  if (!redrawOff_) return;
   const HWND list = resultList();
   SendMessageW(list, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(list, nullptr, TRUE);
 }
 
-void addResult(const std::string& path) {
-  SendMessageW(resultList(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(path).c_str()));
+void ResultListSink::clearResults() { SendMessageW(resultList(), LB_RESETCONTENT, 0, 0); }
+
+void ResultListSink::addResult(const std::string& path) {
+  const HWND list = resultList();
+  if (!redrawOff_) {
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    redrawOff_ = true;
+  }
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(path).c_str()));
 }
 
 std::string selectedResultText() {

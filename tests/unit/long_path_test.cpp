@@ -1,4 +1,4 @@
-#include "engine/long_path.h"
+#include "platform/long_path.h"
 
 #include <gtest/gtest.h>
 

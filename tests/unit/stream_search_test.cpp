@@ -1,5 +1,8 @@
 #include "engine/stream_search.h"
 
+#include "engine/whole_characters.h"
+#include "support/code_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,24 +74,27 @@ TEST(StreamSearch, ReusesItsBufferFromFileToFile) {
 }
 
 TEST(StreamSearch, LowersWholeCharactersOnlyAndHoldsBackACutOne) {
-  // A toy double-byte code page: '^' leads a two-byte character whose second
-  // byte must not be lowered by itself.
-  std::vector<std::string> lowered;
-  const StreamSearch::LowerFn lower = [&](unsigned char* bytes, std::size_t count, bool last) {
-    std::size_t whole = 0;
-    for (std::size_t i = 0; i < count;) {
-      i += bytes[i] == '^' ? 2 : 1;
-      if (i <= count) whole = i;
-    }
-    if (last) whole = count;
-    lowered.emplace_back(reinterpret_cast<char*>(bytes), whole);
-    for (std::size_t i = 0; i < whole; ++i)
-      if (bytes[i] >= 'A' && bytes[i] <= 'Z' && (i == 0 || bytes[i - 1] != '^')) bytes[i] = static_cast<unsigned char>(bytes[i] + 32);
-    return whole;
+  // Code page 932: 0x82 leads a two-byte character whose trail byte "A" must
+  // not be lowered by itself; the lead byte at the end of the first piece
+  // waits for its trail byte in the second.
+  static std::vector<std::string> lowered;
+  lowered.clear();
+  const StreamSearch::LowerFn lower = [](unsigned char* bytes, std::size_t count, bool last) {
+    static const CodePageFacts facts = shiftJisFacts();
+    return lowerWholeCharacters(bytes, count, last, facts, [](unsigned char* whole, std::size_t size) {
+      lowered.emplace_back(reinterpret_cast<char*>(whole), size);
+      for (std::size_t i = 0; i < size; ++i) {
+        if (facts.leadByte[whole[i]]) {
+          ++i;
+          continue;
+        }
+        whole[i] = facts.lower[whole[i]];
+      }
+    });
   };
-  const NeedleFinder finder("^Ab", identityLowerMap());
+  const NeedleFinder finder("\x82" "Ab", identityLowerMap());
   StreamSearch search(finder, 2, lower);
-  const std::string bytes = "x^AB";
+  const std::string bytes = "x\x82" "AB";
   std::size_t offset = 0;
   EXPECT_TRUE(search.found(bytes.size(), reader(bytes, offset)));
   ASSERT_FALSE(lowered.empty());

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "engine/scan.h"
+#include "platform/system_code_page.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
 
@@ -20,7 +21,7 @@ Rows scan(const std::wstring& listFile, const std::string& needle, const std::st
   request.listingSwitches = recursive ? " /b  /s " : " /b ";
   request.searchText = needle;
   Rows rows;
-  scanListFile(request, makeNeedle(request), toAnsi(listFile), 0, [&](const std::string& p) { rows.push_back(p); });
+  scanListFile(request, makeNeedle(request), toAnsi(listFile), 0, systemCodePageFacts(), [&](const std::string& p) { rows.push_back(p); });
   return rows;
 }
 

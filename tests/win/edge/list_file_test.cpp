@@ -5,6 +5,7 @@
 
 #include "engine/listing.h"
 #include "engine/scan.h"
+#include "platform/system_code_page.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
 
@@ -17,7 +18,7 @@ Rows scan(const std::string& listFile, std::uint64_t from, const std::string& ne
   request.listingSwitches = " /b  /s ";
   request.caseSensitive = 1;
   Rows rows;
-  scanListFile(request, needle, listFile, from, [&](const std::string& path) { rows.push_back(path); });
+  scanListFile(request, needle, listFile, from, systemCodePageFacts(), [&](const std::string& path) { rows.push_back(path); });
   return rows;
 }
 

@@ -3,10 +3,10 @@
 
 #include <windows.h>
 
-#include "engine/file_path.h"
+#include "platform/file_path.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
-#include "settings/settings_store.h"
+#include "window/settings_routine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ansi_text.h"  // toWide and toAnsi, through the ANSI code page
+#include "platform/ansi_text.h"  // toWide and toAnsi, through the ANSI code page
 
 void writeFile(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> readFile(const std::wstring& path);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "harness/files.h"
 
 namespace {
@@ -33,7 +35,13 @@ bool isKestruneWindow(HWND window) {
   return GetWindowTextW(window, title, 128) > 0 && std::wstring(title) == KestruneTitle;
 }
 
-std::wstring builtKestrune() { return programFolder() + L"..\\..\\src\\kestrune.exe"; }
+std::wstring builtKestrune() {
+  // Built on Linux, the path is a Unix one, which Wine shows on drive Z:.
+  std::wstring path = fromUtf8(KESTRUNE_BUILT_EXE);
+  if (path.starts_with(L"/")) path = L"Z:" + path;
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
 
 HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DWORD timeout) {
   WindowSearch search{processId, &matches, nullptr};

@@ -2,17 +2,15 @@
 // Starts a copy of the real kestrune.exe and drives its window from outside,
 // the way a user's clicks and keys reach it.
 #include <windows.h>
-
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "window/controls.h"
+#include "window/control_ids.h"
 
 inline constexpr wchar_t KestruneTitle[] = L"Kestrune v1.1:    Search Files for Text Using DIR";
 
-#include <functional>
-
-// The built kestrune.exe, found from the test program's own place.
+// The kestrune.exe that this build made.
 std::wstring builtKestrune();
 
 // Waits up to `timeout` for a visible top-level window of process `processId`

@@ -9,7 +9,7 @@
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
 
-int main() {
+int wmain() {
   const TempFolder root;
   const std::wstring data = root / L"projects";
   const struct {

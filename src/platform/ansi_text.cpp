@@ -1,4 +1,4 @@
-#include "engine/ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <windows.h>
 

@@ -27,3 +27,21 @@ class UniqueHandle {
  private:
   HANDLE handle_ = nullptr;
 };
+
+// Owns a search handle of FindFirstFileW and ends the search when it goes out
+// of scope.
+class UniqueFindHandle {
+ public:
+  explicit UniqueFindHandle(HANDLE handle) : handle_(handle) {}
+  UniqueFindHandle(const UniqueFindHandle&) = delete;
+  UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+  ~UniqueFindHandle() {
+    if (valid()) FindClose(handle_);
+  }
+
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  explicit operator bool() const { return valid(); }
+
+ private:
+  HANDLE handle_;
+};

@@ -1,4 +1,4 @@
-#include "engine/long_path.h"
+#include "platform/long_path.h"
 
 std::wstring withExtendedLengthPrefix(std::wstring_view fullPath) {
   if (fullPath.starts_with(L"\\\\?\\") || fullPath.starts_with(L"\\\\.\\")) return std::wstring(fullPath);

@@ -1,9 +1,9 @@
-#include "engine/file_path.h"
+#include "platform/file_path.h"
 
 #include <windows.h>
 
-#include "engine/ansi_text.h"
-#include "engine/long_path.h"
+#include "platform/ansi_text.h"
+#include "platform/long_path.h"
 
 std::wstring fileSystemPath(std::string_view ansiPath) {
   std::wstring path = toWide(ansiPath);

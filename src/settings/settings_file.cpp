@@ -1,16 +1,14 @@
-#include "settings/settings_store.h"
+#include "settings/settings_file.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "engine/ansi_text.h"
-#include "engine/file_path.h"
-#include "engine/search_request.h"
+#include "platform/ansi_text.h"
+#include "platform/file_path.h"
 #include "settings/number_text.h"
 #include "settings/profile_text.h"
-#include "window/controls.h"
-#include "window/main_window.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -54,9 +52,8 @@ class SettingsFile {
 
   Existing existing() const {
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(wide_.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return Existing::None;
-    FindClose(search);
+    const UniqueFindHandle search(FindFirstFileW(wide_.c_str(), &found));
+    if (!search) return Existing::None;
     const DWORD attributes = found.dwFileAttributes;
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) return Existing::Other;
     return (attributes & FILE_ATTRIBUTE_READONLY) ? Existing::ReadOnly : Existing::Plain;
@@ -70,30 +67,29 @@ class SettingsFile {
   bool useAnsi_;
 };
 
-void load(const SettingsFile& file) {
-  constexpr UINT KeepZOrder = SWP_NOZORDER | SWP_NOACTIVATE;
-  const int left = textToNumber(file.read("Left", "400"));
-  const int top = textToNumber(file.read("Top", "400"));
-  SetWindowPos(MainWindow, nullptr, left, top, 0, 0, SWP_NOSIZE | KeepZOrder);
-  const int width = textToNumber(file.read("Width", "430"));
-  const int height = textToNumber(file.read("Height", "200"));
-  SetWindowPos(MainWindow, nullptr, 0, 0, width, height, SWP_NOMOVE | KeepZOrder);
+}  // namespace
 
-  SearchRequest& request = TheSearchRequest;
-  request.searchText = file.read("searchstring", "search string");
-  request.filePatterns = file.read("filespec", "*.bas *.txt");
-  request.folder = file.read("parentfolder", toAnsi(executableFolder()));
-  request.caseSensitive = textToNumber(file.read("CaseSensitive", "0"));
-  request.subfolders = textToNumber(file.read("SubFolders", "0"));
-
-  setCheckState(IDC_CASE_SENSITIVE, request.caseSensitive);
-  setCheckState(IDC_SUBFOLDERS, request.subfolders);
-  setControlText(IDC_SEARCH_TEXT, request.searchText);
-  setControlText(IDC_FILE_PATTERNS, request.filePatterns);
-  setControlText(IDC_FOLDER, request.folder);
+// Keys are read in the order Left, Top, Width, Height, then the texts, then
+// the two flags.
+StoredSettings loadSettings() {
+  const SettingsFile file;
+  StoredSettings settings;
+  WindowPlacement& placement = settings.placement;
+  placement.left = textToNumber(file.read("Left", "400"));
+  placement.top = textToNumber(file.read("Top", "400"));
+  placement.width = textToNumber(file.read("Width", "430"));
+  placement.height = textToNumber(file.read("Height", "200"));
+  StoredInputs& inputs = settings.inputs;
+  inputs.searchText = file.read("searchstring", "search string");
+  inputs.filePatterns = file.read("filespec", "*.bas *.txt");
+  inputs.folder = file.read("parentfolder", toAnsi(executableFolder()));
+  inputs.caseSensitive = textToNumber(file.read("CaseSensitive", "0"));
+  inputs.subfolders = textToNumber(file.read("SubFolders", "0"));
+  return settings;
 }
 
-void save(const SettingsFile& file) {
+void saveSettings(const std::optional<WindowPlacement>& placement, const StoredInputs& inputs) {
+  const SettingsFile file;
   switch (file.existing()) {
     case SettingsFile::Existing::Plain:
       file.remove();
@@ -105,28 +101,15 @@ void save(const SettingsFile& file) {
     default:
       break;
   }
-  if (!IsIconic(MainWindow) && !IsZoomed(MainWindow)) {
-    RECT outer{};
-    GetWindowRect(MainWindow, &outer);
-    file.write("Left", numberToText(outer.left));
-    file.write("Top", numberToText(outer.top));
-    file.write("Width", numberToText(outer.right - outer.left));
-    file.write("Height", numberToText(outer.bottom - outer.top));
+  if (placement) {
+    file.write("Left", numberToText(placement->left));
+    file.write("Top", numberToText(placement->top));
+    file.write("Width", numberToText(placement->width));
+    file.write("Height", numberToText(placement->height));
   }
-  const SearchRequest& request = TheSearchRequest;
-  file.write("searchstring", quoteForProfile(request.searchText));
-  file.write("filespec", quoteForProfile(request.filePatterns));
-  file.write("parentfolder", quoteForProfile(request.folder));
-  file.write("SubFolders", numberToText(request.subfolders));
-  file.write("CaseSensitive", numberToText(request.caseSensitive));
-}
-
-}  // namespace
-
-void settingsRoutine(std::string_view action) {
-  if (action == "get") {
-    load(SettingsFile());
-  } else if (action == "save") {
-    save(SettingsFile());
-  }
+  file.write("searchstring", quoteForProfile(inputs.searchText));
+  file.write("filespec", quoteForProfile(inputs.filePatterns));
+  file.write("parentfolder", quoteForProfile(inputs.folder));
+  file.write("SubFolders", numberToText(inputs.subfolders));
+  file.write("CaseSensitive", numberToText(inputs.caseSensitive));
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The settings file "kestrune_dir.ini" next to the executable: the window's
+// placement and the last search's inputs, as values.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The main window's outer rectangle in screen pixels.
+struct WindowPlacement {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// The five search inputs as the file keeps them.
+struct StoredInputs {
+  std::string searchText;
+  std::string filePatterns;
+  std::string folder;
+  std::int32_t caseSensitive = 0;
+  std::int32_t subfolders = 0;
+};
+
+struct StoredSettings {
+  WindowPlacement placement;
+  StoredInputs inputs;
+};
+
+// Everything the file holds, each missing key as its default.
+StoredSettings loadSettings();
+
+// Writes the file anew: the placement when there is one (none while the
+// window is minimized or maximized), then the inputs.
+void saveSettings(const std::optional<WindowPlacement>& placement, const StoredInputs& inputs);

@@ -1,0 +1,60 @@
+#include "window/settings_routine.h"
+
+#include <windows.h>
+
+#include <optional>
+
+#include "engine/search_request.h"
+#include "settings/settings_file.h"
+#include "window/controls.h"
+#include "window/main_window.h"
+
+namespace {
+
+void load() {
+  const StoredSettings settings = loadSettings();
+  constexpr UINT KeepZOrder = SWP_NOZORDER | SWP_NOACTIVATE;
+  const WindowPlacement& placement = settings.placement;
+  SetWindowPos(MainWindow, nullptr, placement.left, placement.top, 0, 0, SWP_NOSIZE | KeepZOrder);
+  SetWindowPos(MainWindow, nullptr, 0, 0, placement.width, placement.height, SWP_NOMOVE | KeepZOrder);
+
+  const StoredInputs& inputs = settings.inputs;
+  SearchRequest& request = TheSearchRequest;
+  request.searchText = inputs.searchText;
+  request.filePatterns = inputs.filePatterns;
+  request.folder = inputs.folder;
+  request.caseSensitive = inputs.caseSensitive;
+  request.subfolders = inputs.subfolders;
+
+  setCheckState(IDC_CASE_SENSITIVE, request.caseSensitive);
+  setCheckState(IDC_SUBFOLDERS, request.subfolders);
+  setControlText(IDC_SEARCH_TEXT, request.searchText);
+  setControlText(IDC_FILE_PATTERNS, request.filePatterns);
+  setControlText(IDC_FOLDER, request.folder);
+}
+
+// No placement is kept for a minimized or maximized window, so that the next
+// run opens at the default one.
+std::optional<WindowPlacement> restoredPlacement() {
+  if (IsIconic(MainWindow) || IsZoomed(MainWindow)) return std::nullopt;
+  RECT outer{};
+  GetWindowRect(MainWindow, &outer);
+  return WindowPlacement{outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void save() {
+  const SearchRequest& request = TheSearchRequest;
+  saveSettings(restoredPlacement(),
+               StoredInputs{request.searchText, request.filePatterns, request.folder, request.caseSensitive,
+                            request.subfolders});
+}
+
+}  // namespace
+
+void settingsRoutine(std::string_view action) {
+  if (action == "get") {
+    load();
+  } else if (action == "save") {
+    save();
+  }
+}

@@ -1,0 +1,7 @@
+// The entry of the Windows test programs: wide, like the program's own.
+#include <gtest/gtest.h>
+
+int wmain(int argc, wchar_t** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
