@@ -13,8 +13,9 @@ std::vector<ContainmentCase> containmentCases() {
 }
 
 std::string benchBuffer(const ContainmentCase& c) {
-  static const char* const words[] = {"the ", "of ", "and ", "to ", "in ", "is ", "that ", "for ", "it ", "with ",
-                                      "printf", "(", ");\n", "return ", "struct ", "static ", "int ", "char "};
+  static const char* const words[] = {"the ",  "of ",     "and ",    "to ",     "in ",    "is ",
+                                      "that ", "for ",    "it ",     "with ",   "printf", "(",
+                                      ");\n",  "return ", "struct ", "static ", "int ",   "char "};
   std::mt19937 random(7);
   std::string buffer;
   buffer.reserve(BenchBufferSize);

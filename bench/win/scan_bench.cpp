@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "clock.h"
-#include "platform/ansi_text.h"
-#include "platform/file_path.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing.h"
 #include "engine/listing_rules.h"
 #include "engine/scan.h"
+#include "platform/ansi_text.h"
+#include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
@@ -33,7 +33,8 @@ std::size_t privateBytes() {
 }
 
 std::vector<std::string> candidates(const SearchRequest& request, const std::string& listFile) {
-  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueHandle file(
+      CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
   ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::size_t {
     DWORD read = 0;
     return ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr) ? read : 0;
@@ -104,7 +105,8 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::string listFile = toAnsi(std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt");
+  const std::string listFile =
+      toAnsi(std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt");
   const double listingStart = seconds();
   removeStaleListFile(listFile);
   runListingCommands(request, listFile);
@@ -138,7 +140,8 @@ int wmain(int argc, wchar_t** argv) {
   const double typical = median(times);
   const double peakMiB = static_cast<double>(privateBytes() - idle) / (1024.0 * 1024.0);
   DeleteFileW(fileSystemPath(listFile).c_str());
-  std::printf("%ls\t%zu\t%llu\t%zu\t%.3f\t%.4f\t%.0f\t%.0f\t%.2f\n", mode.c_str(), paths.size(), bytes, matches, listing,
-              typical, static_cast<double>(bytes) / 1e6 / typical, static_cast<double>(paths.size()) / typical, peakMiB);
+  std::printf("%ls\t%zu\t%llu\t%zu\t%.3f\t%.4f\t%.0f\t%.0f\t%.2f\n", mode.c_str(), paths.size(), bytes, matches,
+              listing, typical, static_cast<double>(bytes) / 1e6 / typical, static_cast<double>(paths.size()) / typical,
+              peakMiB);
   return 0;
 }

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "clock.h"
-#include "platform/ansi_text.h"
 #include "engine/listing.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
+#include "platform/ansi_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 5) {

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "platform/ansi_text.h"
 #include "engine/containment.h"
-#include "platform/file_path.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
-#include "platform/system_code_page.h"
 #include "engine/stream_search.h"
 #include "engine/whole_characters.h"
+#include "platform/ansi_text.h"
+#include "platform/file_path.h"
+#include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -32,8 +32,8 @@ class CandidateTest {
     // Shared with writers and deleters, so that a file an editor or a
     // logger holds open is still searched.
     const UniqueHandle file(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
     // device, which must never be read.
     if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;

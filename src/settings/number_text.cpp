@@ -25,9 +25,23 @@ std::int32_t readPrefixed(std::string_view rest) {
   if (rest.empty()) return 0;
   int base = 8;
   switch (rest.front()) {
-    case 'H': case 'h': base = 16; rest.remove_prefix(1); break;
-    case 'B': case 'b': base = 2; rest.remove_prefix(1); break;
-    case 'O': case 'o': case 'Q': case 'q': base = 8; rest.remove_prefix(1); break;
+    case 'H':
+    case 'h':
+      base = 16;
+      rest.remove_prefix(1);
+      break;
+    case 'B':
+    case 'b':
+      base = 2;
+      rest.remove_prefix(1);
+      break;
+    case 'O':
+    case 'o':
+    case 'Q':
+    case 'q':
+      base = 8;
+      rest.remove_prefix(1);
+      break;
     default:
       if (!isDigit(rest.front())) return 0;
   }

@@ -6,9 +6,9 @@
 
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/unique_handle.h"
 #include "settings/number_text.h"
 #include "settings/profile_text.h"
-#include "platform/unique_handle.h"
 
 namespace {
 
@@ -44,8 +44,7 @@ class SettingsFile {
       return;
     }
     const std::wstring wideValue = toWide(value);
-    WritePrivateProfileStringW(L"All", toWide(key).c_str(), value.empty() ? nullptr : wideValue.c_str(),
-                               wide_.c_str());
+    WritePrivateProfileStringW(L"All", toWide(key).c_str(), value.empty() ? nullptr : wideValue.c_str(), wide_.c_str());
   }
 
   enum class Existing { None, Plain, ReadOnly, Other };

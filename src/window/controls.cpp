@@ -14,9 +14,7 @@ std::string controlText(int id) {
   return toAnsi(text);
 }
 
-void setControlText(int id, std::string_view text) {
-  SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str());
-}
+void setControlText(int id, std::string_view text) { SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str()); }
 
 std::int32_t checkState(int id) {
   return static_cast<std::int32_t>(SendMessageW(GetDlgItem(MainWindow, id), BM_GETCHECK, 0, 0));

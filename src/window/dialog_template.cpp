@@ -24,12 +24,12 @@ std::vector<WORD> mainDialogTemplate() {
   pushDword(words, 0);      // helpID
   pushDword(words, 0);      // exStyle
   pushDword(words, Style);
-  words.push_back(0);  // no items
+  words.push_back(0);                              // no items
   for (int i = 0; i < 4; ++i) words.push_back(0);  // x, y, cx, cy: placed in pixels later
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the system dialog class
-  words.push_back(0);  // empty title, set later
-  words.push_back(8);  // point size
+  words.push_back(0);                              // no menu
+  words.push_back(0);                              // the system dialog class
+  words.push_back(0);                              // empty title, set later
+  words.push_back(8);                              // point size
   words.push_back(FW_NORMAL);
   words.push_back(0);  // italic = FALSE, charset = 0 (ANSI_CHARSET)
   pushText(words, L"MS Sans Serif");

@@ -41,8 +41,8 @@ int CALLBACK folderDialogCallback(HWND dialog, UINT message, LPARAM lParam, LPAR
 
 }  // namespace
 
-std::string browseForFolder(std::string_view title, std::string_view startFolder, UINT flags, int offsetX,
-                            int offsetY, HWND owner) {
+std::string browseForFolder(std::string_view title, std::string_view startFolder, UINT flags, int offsetX, int offsetY,
+                            HWND owner) {
   const std::wstring wideTitle = toWide(title);
   const DialogStart start{toWide(startFolder), offsetX, offsetY, owner};
   BROWSEINFOW info{};

@@ -46,9 +46,7 @@ using Callback = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
 // The callback is attached through the dialog's user slot, so that messages
 // of the window before runMainWindow attaches it reach nobody.
-Callback attachedCallback(HWND window) {
-  return reinterpret_cast<Callback>(GetWindowLongPtrW(window, DWLP_USER));
-}
+Callback attachedCallback(HWND window) { return reinterpret_cast<Callback>(GetWindowLongPtrW(window, DWLP_USER)); }
 
 void attachCallback(HWND window, Callback callback) {
   SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(callback));
@@ -109,9 +107,9 @@ void createMainWindow() {
 
   const auto font = SendMessageW(MainWindow, WM_GETFONT, 0, 0);
   for (const ControlLayout& c : Controls) {
-    const HWND control = CreateWindowExW(c.exStyle, c.windowClass, c.caption, c.style, c.x, c.y, c.width, c.height,
-                                         MainWindow, reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance,
-                                         nullptr);
+    const HWND control =
+        CreateWindowExW(c.exStyle, c.windowClass, c.caption, c.style, c.x, c.y, c.width, c.height, MainWindow,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     if (control) SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
   }
 }

@@ -44,9 +44,8 @@ std::optional<WindowPlacement> restoredPlacement() {
 
 void save() {
   const SearchRequest& request = TheSearchRequest;
-  saveSettings(restoredPlacement(),
-               StoredInputs{request.searchText, request.filePatterns, request.folder, request.caseSensitive,
-                            request.subfolders});
+  saveSettings(restoredPlacement(), StoredInputs{request.searchText, request.filePatterns, request.folder,
+                                                 request.caseSensitive, request.subfolders});
 }
 
 }  // namespace

@@ -13,12 +13,14 @@
 namespace {
 std::vector<std::string> read(const std::string& bytes, std::size_t piece) {
   std::size_t offset = 0;
-  ListFileLines lines([&](char* buffer, std::size_t capacity) {
-    const std::size_t n = std::min({capacity, piece, bytes.size() - offset});
-    std::memcpy(buffer, bytes.data() + offset, n);
-    offset += n;
-    return n;
-  }, 7);
+  ListFileLines lines(
+      [&](char* buffer, std::size_t capacity) {
+        const std::size_t n = std::min({capacity, piece, bytes.size() - offset});
+        std::memcpy(buffer, bytes.data() + offset, n);
+        offset += n;
+        return n;
+      },
+      7);
   std::vector<std::string> all;
   for (std::string line; lines.next(line);) all.push_back(line);
   return all;

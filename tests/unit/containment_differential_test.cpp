@@ -97,17 +97,19 @@ TEST(NeedleFinderDifferential, RandomContentsAndNeedlesOfEveryLength) {
       std::string planted = needle;
       for (char& c : planted)
         for (int b = 0; b < 256; ++b)
-          if (fold[static_cast<std::size_t>(b)] == static_cast<unsigned char>(c) && random() % 2) c = static_cast<char>(b);
-      const std::size_t at = round % 3 == 0 ? contentLength - needleLength
-                                             : std::uniform_int_distribution<std::size_t>(0, contentLength - needleLength)(random);
+          if (fold[static_cast<std::size_t>(b)] == static_cast<unsigned char>(c) && random() % 2)
+            c = static_cast<char>(b);
+      const std::size_t at = round % 3 == 0
+                                 ? contentLength - needleLength
+                                 : std::uniform_int_distribution<std::size_t>(0, contentLength - needleLength)(random);
       content.replace(at, needleLength, planted);
     }
     const NeedleFinder finder(needle, fold);
     const bool expected = plainRule(content, needle, fold);
     for (Kernel k : kernels())
       ASSERT_EQ(foundBy(k, finder, content), expected)
-        << "kernel " << static_cast<int>(k) << " round " << round << " needle " << testing::PrintToString(needle) << " content "
-        << testing::PrintToString(content);
+          << "kernel " << static_cast<int>(k) << " round " << round << " needle " << testing::PrintToString(needle)
+          << " content " << testing::PrintToString(content);
   }
 }
 

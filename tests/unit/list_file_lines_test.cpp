@@ -36,14 +36,20 @@ struct Case {
 const Case Cases[] = {
     {"", {}},
     {"a\r\nb\r\n", {"a", "b"}},
-    {"a\r\nb", {"a", "b"}},                  // last line without terminator
-    {"a\rb\r", {"a", "b"}},                  // lone CR ends a line
-    {"a\nb\r\n", {"a\nb"}},                  // lone LF stays in the line
-    {"\r\n\r\na\r\n", {"", "", "a"}},        // empty lines count
-    {"a\r\r\nb", {"a", "", "b"}},            // CR then CR LF
-    {"\x1A" "a\r\n", {}},                    // Ctrl-Z first: no lines
-    {"a\x1A" "b\r\nc\r\n", {"a"}},           // Ctrl-Z ends the line and the file
-    {"a\r\n\x1A" "b\r\n", {"a"}},
+    {"a\r\nb", {"a", "b"}},            // last line without terminator
+    {"a\rb\r", {"a", "b"}},            // lone CR ends a line
+    {"a\nb\r\n", {"a\nb"}},            // lone LF stays in the line
+    {"\r\n\r\na\r\n", {"", "", "a"}},  // empty lines count
+    {"a\r\r\nb", {"a", "", "b"}},      // CR then CR LF
+    {"\x1A"
+     "a\r\n",
+     {}},  // Ctrl-Z first: no lines
+    {"a\x1A"
+     "b\r\nc\r\n",
+     {"a"}},  // Ctrl-Z ends the line and the file
+    {"a\r\n\x1A"
+     "b\r\n",
+     {"a"}},
     {"a\r\x1A\nb", {"a"}},
     {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string("\0", 1)}},
     {"\n", {"\n"}},

@@ -27,8 +27,8 @@ TEST(QuoteForProfile, QuotesOnlyWhatAReaderWouldChange) {
 }
 
 TEST(QuoteForProfile, EveryTextReadsBackUnchanged) {
-  for (const char* text : {"", "x", " ", "  a  ", "\"", "\"\"", "'", "''", "\"a'", "'a\"", "a \"b\" c", " \" ",
-                           "\x1A", "x\x1A", "\"x\"", "\t\"\t"})
+  for (const char* text : {"", "x", " ", "  a  ", "\"", "\"\"", "'", "''", "\"a'", "'a\"", "a \"b\" c", " \" ", "\x1A",
+                           "x\x1A", "\"x\"", "\t\"\t"})
     EXPECT_EQ(profileReadBack(quoteForProfile(text)), text) << '"' << text << '"';
 }
 

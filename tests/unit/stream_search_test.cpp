@@ -92,9 +92,14 @@ TEST(StreamSearch, LowersWholeCharactersOnlyAndHoldsBackACutOne) {
       }
     });
   };
-  const NeedleFinder finder("\x82" "Ab", identityLowerMap());
+  const NeedleFinder finder(
+      "\x82"
+      "Ab",
+      identityLowerMap());
   StreamSearch search(finder, 2, lower);
-  const std::string bytes = "x\x82" "AB";
+  const std::string bytes =
+      "x\x82"
+      "AB";
   std::size_t offset = 0;
   EXPECT_TRUE(search.found(bytes.size(), reader(bytes, offset)));
   ASSERT_FALSE(lowered.empty());

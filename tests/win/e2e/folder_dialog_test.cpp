@@ -29,7 +29,7 @@ class FolderTree {
       : tree_(FindWindowExW(dialog, nullptr, L"SysTreeView32", nullptr)),
         process_(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId)),
         remote_(process_ ? static_cast<unsigned char*>(VirtualAllocEx(process_, nullptr, sizeof(TVITEMW) + TextBytes,
-                                                                       MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
+                                                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
                          : nullptr) {}
   FolderTree(const FolderTree&) = delete;
   FolderTree& operator=(const FolderTree&) = delete;
@@ -102,8 +102,7 @@ class FolderDialogTest : public testing::Test {
 
   static HWND findDialog(const Kestrune& app) {
     const HWND owner = app.window();
-    return waitForWindow(app.processId(),
-                         [owner](HWND w) { return w != owner && GetWindow(w, GW_OWNER) == owner; });
+    return waitForWindow(app.processId(), [owner](HWND w) { return w != owner && GetWindow(w, GW_OWNER) == owner; });
   }
 
   static void closeDialog(const Kestrune& app, HWND dialog, int button) {

@@ -41,9 +41,9 @@ TEST_F(HostileTest, DamagedSettingsFilesStillStartAndAreWrittenAnew) {
   } cases[] = {
       {"binary garbage", garbage, L"search string"},
       {"duplicate sections and keys",
-       "[All]\r\nsearchstring=first\r\n[Other]\r\nLeft=5\r\n[All]\r\nsearchstring=second\r\nLeft=7\r\nLeft=9\r\n", nullptr},
-      {"lines of 100 KB", "[All]\r\nsearchstring=" + longValue + "\r\nfilespec=" + longValue + "\r\n",
+       "[All]\r\nsearchstring=first\r\n[Other]\r\nLeft=5\r\n[All]\r\nsearchstring=second\r\nLeft=7\r\nLeft=9\r\n",
        nullptr},
+      {"lines of 100 KB", "[All]\r\nsearchstring=" + longValue + "\r\nfilespec=" + longValue + "\r\n", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

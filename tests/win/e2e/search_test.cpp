@@ -231,7 +231,8 @@ TEST_F(SearchTest, SearchesFilesOthersHoldOpenUnlessTheyShareNothing) {
   const auto exclusive = put(L"exclusive.txt", "hit");
   const HANDLE writer = CreateFileW(shared.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
-  const HANDLE locker = CreateFileW(exclusive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE locker =
+      CreateFileW(exclusive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   ASSERT_NE(locker, INVALID_HANDLE_VALUE);
   Kestrune app(root / L"app");
@@ -250,8 +251,8 @@ TEST_F(SearchTest, EnterInTheInputsRunsASearch) {
   app.setText(IDC_SEARCH_TEXT, L"hit");
   app.setText(IDC_FILE_PATTERNS, L"*.txt");
   app.setText(IDC_FOLDER, data);
-  for (int id : {IDC_SEARCH_TEXT, IDC_FILE_PATTERNS, IDC_FOLDER, IDC_CASE_SENSITIVE, IDC_SUBFOLDERS,
-                 IDC_SEARCH_BUTTON}) {
+  for (int id :
+       {IDC_SEARCH_TEXT, IDC_FILE_PATTERNS, IDC_FOLDER, IDC_CASE_SENSITIVE, IDC_SUBFOLDERS, IDC_SEARCH_BUTTON}) {
     SCOPED_TRACE(id);
     SendMessageW(app.control(IDC_RESULTS), LB_RESETCONTENT, 0, 0);
     app.focus(id);

@@ -13,7 +13,8 @@ using Lines = std::vector<std::string>;
 Lines withoutBlankAfterEquals(Lines lines) {
   for (std::string& line : lines) {
     const auto equals = line.find("= ");
-    if (equals != std::string::npos && line.size() > equals + 2 && isdigit(static_cast<unsigned char>(line[equals + 2])))
+    if (equals != std::string::npos && line.size() > equals + 2 &&
+        isdigit(static_cast<unsigned char>(line[equals + 2])))
       line.erase(equals + 1, 1);
   }
   return lines;
@@ -56,9 +57,9 @@ TEST_F(SettingsTest, FirstStartShowsTheDefaultsAndCloseWritesThemInOrder) {
     ASSERT_EQ(app.close(), 0u);
   }
   // The folder is saved as captured, without its trailing backslash.
-  EXPECT_EQ(settingsLines(), (Lines{"[All]", "Left=400", "Top=400", "Width=430", "Height=200",
-                                    "searchstring=search string", "filespec=*.bas *.txt",
-                                    "parentfolder=" + savedAnsiFolder(), "SubFolders=0", "CaseSensitive=0"}));
+  EXPECT_EQ(settingsLines(),
+            (Lines{"[All]", "Left=400", "Top=400", "Width=430", "Height=200", "searchstring=search string",
+                   "filespec=*.bas *.txt", "parentfolder=" + savedAnsiFolder(), "SubFolders=0", "CaseSensitive=0"}));
 }
 
 TEST_F(SettingsTest, PlacementTextsAndChecksComeBack) {
@@ -75,9 +76,9 @@ TEST_F(SettingsTest, PlacementTextsAndChecksComeBack) {
     app.setChecked(IDC_SUBFOLDERS, true);
     ASSERT_EQ(app.close(), 0u);
   }
-  EXPECT_EQ(settingsLines(), (Lines{"[All]", "Left=123", "Top=77", "Width=520", "Height=260",
-                                    "searchstring=caf\xE9 au lait", "filespec=*.c *.h",
-                                    "parentfolder=" + toAnsi(folder), "SubFolders=1", "CaseSensitive=1"}));
+  EXPECT_EQ(settingsLines(),
+            (Lines{"[All]", "Left=123", "Top=77", "Width=520", "Height=260", "searchstring=caf\xE9 au lait",
+                   "filespec=*.c *.h", "parentfolder=" + toAnsi(folder), "SubFolders=1", "CaseSensitive=1"}));
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
   expectPlacement(app, 123, 77, 520, 260);

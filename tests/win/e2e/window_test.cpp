@@ -125,8 +125,8 @@ TEST_F(WindowTest, TabVisitsTheControlsInCreationOrder) {
   ASSERT_TRUE(app.window());
   app.focus(IDC_SEARCH_BUTTON);
   app.settle();
-  const int order[] = {IDC_CASE_SENSITIVE, IDC_SUBFOLDERS,    IDC_SEARCH_TEXT, IDC_FILE_PATTERNS,
-                       IDC_FOLDER_BUTTON,  IDC_FOLDER,        IDC_RESULTS,     IDC_SEARCH_BUTTON};
+  const int order[] = {IDC_CASE_SENSITIVE, IDC_SUBFOLDERS, IDC_SEARCH_TEXT, IDC_FILE_PATTERNS,
+                       IDC_FOLDER_BUTTON,  IDC_FOLDER,     IDC_RESULTS,     IDC_SEARCH_BUTTON};
   for (int id : order) {
     app.pressKey(VK_TAB, L'\t');
     app.settle();
@@ -165,8 +165,8 @@ TEST_F(WindowTest, IgnoresItsCommandLine) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             root.path().c_str(), &startup, &process));
+  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, root.path().c_str(),
+                             &startup, &process));
   const HWND window = waitForWindow(process.dwProcessId, isKestruneWindow);
   ASSERT_TRUE(window);
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "engine/scan.h"
-#include "platform/system_code_page.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
+#include "platform/system_code_page.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ Rows scan(const std::wstring& listFile, const std::string& needle, const std::st
   request.listingSwitches = recursive ? " /b  /s " : " /b ";
   request.searchText = needle;
   Rows rows;
-  scanListFile(request, makeNeedle(request), toAnsi(listFile), 0, systemCodePageFacts(), [&](const std::string& p) { rows.push_back(p); });
+  scanListFile(request, makeNeedle(request), toAnsi(listFile), 0, systemCodePageFacts(),
+               [&](const std::string& p) { rows.push_back(p); });
   return rows;
 }
 
@@ -54,8 +55,10 @@ TEST_F(HostileListTest, DamagedListsGiveNoInventedResults) {
       {"Ctrl-Z after a match", matchLine() + "\x1A" + matchLine(), {toAnsi(match)}},
       {"100,000 empty lines", emptyLines + matchLine(), {toAnsi(match)}},
       {"a 1 MB line", hugeLine + "\r\n" + matchLine(), {toAnsi(match)}},
-      {"wildcards and LF", toAnsi(root / L"*.txt") + "\r\n" + toAnsi(root / L"match.tx?") + "\r\n" +
-                               toAnsi(root.path()) + "\\match\n.txt\r\n", {}},
+      {"wildcards and LF",
+       toAnsi(root / L"*.txt") + "\r\n" + toAnsi(root / L"match.tx?") + "\r\n" + toAnsi(root.path()) +
+           "\\match\n.txt\r\n",
+       {}},
       {"binary garbage", std::string("\xff\xfe\x80\x81\r\x90\x00\x1b[2J", 11), {}},
   };
   for (const auto& c : cases) {
@@ -88,9 +91,9 @@ TEST_F(HostileListTest, LinesInTheOemCodePageNameTheRealFiles) {
   // What Windows' DIR writes when redirected: the names in OEM bytes.
   auto oem = [](const std::wstring& text) {
     std::string bytes(text.size() * 2, '\0');
-    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()),
-                                                              bytes.data(), static_cast<int>(bytes.size()), nullptr,
-                                                              nullptr)));
+    bytes.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()),
+                                                     bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr)));
     return bytes;
   };
   ASSERT_NE(oem(name), toAnsi(name)) << "the test needs a name whose bytes differ";

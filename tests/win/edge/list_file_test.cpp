@@ -5,9 +5,9 @@
 
 #include "engine/listing.h"
 #include "engine/scan.h"
-#include "platform/system_code_page.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
+#include "platform/system_code_page.h"
 
 namespace {
 
@@ -18,7 +18,8 @@ Rows scan(const std::string& listFile, std::uint64_t from, const std::string& ne
   request.listingSwitches = " /b  /s ";
   request.caseSensitive = 1;
   Rows rows;
-  scanListFile(request, needle, listFile, from, systemCodePageFacts(), [&](const std::string& path) { rows.push_back(path); });
+  scanListFile(request, needle, listFile, from, systemCodePageFacts(),
+               [&](const std::string& path) { rows.push_back(path); });
   return rows;
 }
 
@@ -36,8 +37,8 @@ TEST(ListFileTest, AFileThatCannotBeRemovedIsReadOnlyFromItsOldEnd) {
   const std::wstring list = root / L"kestrune_dir.txt";
   writeFile(list, "old-1\r\nold-2\r\n");
   // Held open by another program that lets others read and write, not delete.
-  const HANDLE holder = CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
+  const HANDLE holder =
+      CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   const std::uint64_t from = removeStaleListFile(toAnsi(list));
   EXPECT_EQ(from, 14u);

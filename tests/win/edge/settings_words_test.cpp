@@ -3,9 +3,9 @@
 
 #include <windows.h>
 
-#include "platform/file_path.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
+#include "platform/file_path.h"
 #include "window/settings_routine.h"
 
 namespace {

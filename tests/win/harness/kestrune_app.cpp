@@ -131,11 +131,11 @@ std::vector<std::wstring> Kestrune::rows() const {
   return rows;
 }
 
-int Kestrune::selectedRow() const {
-  return static_cast<int>(SendMessageW(control(IDC_RESULTS), LB_GETCURSEL, 0, 0));
-}
+int Kestrune::selectedRow() const { return static_cast<int>(SendMessageW(control(IDC_RESULTS), LB_GETCURSEL, 0, 0)); }
 
-void Kestrune::selectRow(int row) const { SendMessageW(control(IDC_RESULTS), LB_SETCURSEL, static_cast<WPARAM>(row), 0); }
+void Kestrune::selectRow(int row) const {
+  SendMessageW(control(IDC_RESULTS), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+}
 
 void Kestrune::focus(int id) const {
   SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control(id)), TRUE);
@@ -203,7 +203,9 @@ bool Kestrune::waitForExit(DWORD milliseconds) const {
   return process_.hProcess && WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_OBJECT_0;
 }
 
-bool Kestrune::running() const { return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+bool Kestrune::running() const {
+  return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
+}
 
 DWORD Kestrune::exitCode() const {
   DWORD code = STILL_ACTIVE;
