@@ -18,6 +18,9 @@ have convert || need+=(imagemagick)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 have clang++ || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
+# Marlett for the title bar's buttons, Tahoma Bold for captions; use_private_prefix
+# copies them into the prefix, where Wine looks for them.
+[ -f /usr/share/wine/fonts/marlett.ttf ] || need+=(fonts-wine)
 # 32-bit Wine: the i386 loader and libraries.
 if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installed'; then
   need+=(wine32:i386)

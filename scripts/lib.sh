@@ -38,6 +38,14 @@ use_private_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.kestrune-ready"
   fi
+  # Wine finds the fonts of Debian's fonts-wine only in the prefix's own
+  # C:\windows\Fonts; without Marlett the title bar's buttons read "0 1 r".
+  # A marker of its own, so that prefixes made before this get them too.
+  if [ ! -f "$WINEPREFIX/.kestrune-fonts" ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    touch "$WINEPREFIX/.kestrune-fonts"
+  fi
 }
 
 # Keeps the prefix's wineserver up between the many short wine processes.
