@@ -17,6 +17,7 @@ have convert || need+=(imagemagick)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 have clang++ || need+=(clang)
+have ld.lld || need+=(lld)  # links the clang build for Windows
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 # Marlett for the title bar's buttons, Tahoma Bold for captions; use_private_prefix
 # copies them into the prefix, where Wine looks for them.

@@ -7,10 +7,25 @@ STARTED_PIDS=()
 
 log() { printf '%s\n' "$*" >&2; }
 
+# Builds a configured tree; drops only the progress lines, so that every
+# compiler message shows, whichever generator prints it where.
+build_tree() {
+  cmake --build "$1" -j"$(nproc)" "${@:2}" | sed -E '/^\[ *[0-9]+(%|\/[0-9]+)\] /d'
+  return "${PIPESTATUS[0]}"
+}
+
 build_windows() {
   cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/win" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$KESTRUNE_ROOT/cmake/mingw-i686.cmake" >/dev/null
-  cmake --build "$KESTRUNE_BUILD/win" -j"$(nproc)" >/dev/null
+  build_tree "$KESTRUNE_BUILD/win"
+}
+
+# The same target with a second compiler, clang, warnings as errors, so that
+# code that only one of the two accepts fails here. Built, not run.
+build_windows_clang() {
+  cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/clang" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$KESTRUNE_ROOT/cmake/clang-i686.cmake" >/dev/null
+  build_tree "$KESTRUNE_BUILD/clang"
 }
 
 # The native tree, built once with clang, AddressSanitizer and UBSan: the
@@ -18,7 +33,7 @@ build_windows() {
 build_native() {
   CC=clang CXX=clang++ cmake -S "$KESTRUNE_ROOT" -B "$KESTRUNE_BUILD/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKESTRUNE_FUZZ=ON -DKESTRUNE_WIN_BUILD="$KESTRUNE_BUILD/win" >/dev/null
-  cmake --build "$KESTRUNE_BUILD/native" -j"$(nproc)" >/dev/null
+  build_tree "$KESTRUNE_BUILD/native"
 }
 
 # A 32-bit prefix of the project's own, made once and reused; never ~/.wine.
