@@ -8,6 +8,8 @@ source scripts/lib.sh
 
 log "Building for Windows..."
 build_windows
+log "Building for Windows with clang too (warnings are errors)..."
+build_windows_clang
 log "Building the native tests and fuzz targets (with sanitizers)..."
 build_native
 

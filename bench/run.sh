@@ -3,13 +3,12 @@
 # build/bench/corpora (about 1.2 GB on disk; "huge" is sparse).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-command -v rg >/dev/null || apt-get install -y -qq ripgrep >/dev/null
+scripts/install-deps.sh --bench
 source scripts/lib.sh
 RUNS=${RUNS:-5}
 build_windows
 cmake -S . -B "$KESTRUNE_BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_SANITIZE=OFF -DKESTRUNE_BENCH=ON >/dev/null
-cmake --build "$KESTRUNE_BUILD/bench" -j"$(nproc)" --target containment_bench >/dev/null
+build_tree "$KESTRUNE_BUILD/bench" --target containment_bench
 corpora="$KESTRUNE_BUILD/bench/corpora"
 python3 bench/make_corpora.py "$corpora"
 use_private_prefix

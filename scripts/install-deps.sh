@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Kestrune need, and
-# nothing when they are all present already.
+# nothing when they are all present already. With --bench, also what
+# bench/run.sh needs beyond that.
 set -euo pipefail
+
+bench=0
+for arg in "$@"; do
+  case $arg in
+    --bench) bench=1 ;;
+    *) echo "usage: $0 [--bench]" >&2; exit 2 ;;
+  esac
+done
 
 need=()
 have() { command -v "$1" >/dev/null 2>&1; }
+have python3 || need+=(python3)
 have i686-w64-mingw32-g++ || need+=(g++-mingw-w64-i686)
 have i686-w64-mingw32-g++-posix || need+=(g++-mingw-w64-i686-posix)
 have wine || need+=(wine)
@@ -17,7 +27,15 @@ have convert || need+=(imagemagick)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 have clang++ || need+=(clang)
+have ld.lld || need+=(lld)  # links the clang build for Windows
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
+# Marlett for the title bar's buttons, Tahoma Bold for captions; use_private_prefix
+# copies them into the prefix, where Wine looks for them.
+[ -f /usr/share/wine/fonts/marlett.ttf ] || need+=(fonts-wine)
+if [ $bench = 1 ]; then
+  have rg || need+=(ripgrep)  # the native reference figures
+  have bc || need+=(bc)
+fi
 # 32-bit Wine: the i386 loader and libraries.
 if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installed'; then
   need+=(wine32:i386)

@@ -7,20 +7,24 @@ STARTED_PIDS=()
 
 log() { printf '%s\n' "$*" >&2; }
 
-# Configures and builds one tree of CMakePresets.json (under build/). The
-# output is kept in the tree and shown whole when a step fails.
+# Builds a configured tree; drops only the progress lines, so that every
+# compiler message shows, whichever generator prints it where.
+build_tree() {
+  cmake --build "$1" -j"$(nproc)" "${@:2}" | sed -E '/^\[ *[0-9]+(%|\/[0-9]+)\] /d'
+  return "${PIPESTATUS[0]}"
+}
+
+# Configures and builds one tree of CMakePresets.json, under build/NAME.
 build_preset() {
-  local log="$KESTRUNE_BUILD/$1.log"
-  mkdir -p "$KESTRUNE_BUILD"
-  if ! (cd "$KESTRUNE_ROOT" && cmake --preset "$1" && cmake --build --preset "$1") >"$log" 2>&1; then
-    cat "$log" >&2
-    log "Building the $1 tree failed (output above, also in $log)."
-    return 1
-  fi
+  (cd "$KESTRUNE_ROOT" && cmake --preset "$1" >/dev/null) && build_tree "$KESTRUNE_BUILD/$1"
 }
 
 # The program, its Windows test programs and benchmarks (mingw-w64, i686).
 build_windows() { build_preset win; }
+
+# The same target with a second compiler, clang, warnings as errors, so that
+# code that only one of the two accepts fails here. Built, not run.
+build_windows_clang() { build_preset clang; }
 
 # The native tree, built with clang, AddressSanitizer and UBSan: the unit
 # tests of the text rules and the fuzz targets.
@@ -42,6 +46,14 @@ use_private_prefix() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wineserver -w
     touch "$WINEPREFIX/.kestrune-ready"
+  fi
+  # Wine finds the fonts of Debian's fonts-wine only in the prefix's own
+  # C:\windows\Fonts; without Marlett the title bar's buttons read "0 1 r".
+  # A marker of its own, so that prefixes made before this get them too.
+  if [ ! -f "$WINEPREFIX/.kestrune-fonts" ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    touch "$WINEPREFIX/.kestrune-fonts"
   fi
 }
 

@@ -6,11 +6,25 @@ scripts/install-deps.sh
 source scripts/lib.sh
 build_windows
 use_private_prefix
-trap stop_started EXIT
+# A small, plausible folder to search, C:\projects in the private prefix,
+# removed again afterwards.
+projects="$WINEPREFIX/drive_c/projects"
+rm -rf "$projects"
+trap 'rm -rf "$projects"; stop_started' EXIT
+sample() {  # path text
+  mkdir -p "$(dirname "$projects/$1")"
+  printf '%s\r\n' "$2" >"$projects/$1"
+}
+sample 'report/summary.txt' 'Quarterly totals are in the appendix.'
+sample 'report/notes.txt' 'TODO: check the TOTALS against the ledger.'
+sample 'tools/convert.bas' 'PRINT "Totals:"; total'
+sample 'tools/readme.txt' 'Converts the ledger to a report.'
+sample 'archive/2025/old totals.txt' 'totals of last year'
+sample 'archive/2025/budget.txt' 'Budget for the year.'
 start_xvfb
 start_wineserver
 shot=$(mktemp --suffix=.xwd)
-coproc DEMO { wine "$KESTRUNE_BUILD/win/tests/win/demo_search.exe" 2>/dev/null; }
+coproc DEMO { wine "$KESTRUNE_BUILD/win/tests/win/demo_search.exe" 'C:\projects' 2>/dev/null; }
 read -r -t 60 left top right bottom <&"${DEMO[0]}"
 bottom=${bottom%$'\r'}
 sleep 1  # let Wine flush its window surfaces to the X server
