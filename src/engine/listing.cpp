@@ -109,7 +109,8 @@ void runHiddenAndWait(const std::string& command) {
   const UniqueHandle processHandle(process.hProcess);
   const UniqueHandle threadHandle(process.hThread);
   WaitForSingleObject(processHandle.get(), INFINITE);
-  // DIR's exit code says only whether anything matched; the lines say more.
+  // Read as every child's is; the search goes by the lines DIR wrote, which
+  // say more than whether it found anything.
   DWORD exitCode = 0;
   GetExitCodeProcess(processHandle.get(), &exitCode);
 }
@@ -146,7 +147,7 @@ std::wstring listFileMutexName(const std::string& listFile) {
     if (canonical.empty() || canonical.back() != L'\\') canonical += L'\\';
     canonical += path.substr(slash + 1);
   }
-  // Paths differ only in letter case on the file systems that matter here.
+  // File names are compared without regard to case, and so are these.
   CharUpperBuffW(canonical.data(), static_cast<DWORD>(canonical.size()));
   // A mutex name holds no backslash and has a length limit; a hash has
   // neither trouble.
