@@ -8,13 +8,16 @@
 #   slowly);
 # - KESTRUNE_UNREADABLE: "plain.txt" holding "hit" beside "unreadable.txt",
 #   a link to a write-only kernel file that not even root may open for
-#   reading (as root, no file of our own can be made unreadable).
+#   reading (as root, no file of our own can be made unreadable);
+# - KESTRUNE_STUCK_LIST: an executable folder whose old list file names a
+#   real match ("stale.txt", holding "hit") and is immutable, so that its
+#   delete reports success while it stays.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 use_private_prefix
 top=$(mktemp -d)
-trap 'rm -rf "$top"' EXIT
-mkdir "$top/names" "$top/large" "$top/unreadable"
+trap 'chattr -i "$top/stuck/kestrune_dir.txt" 2>/dev/null || true; rm -rf "$top"' EXIT
+mkdir "$top/names" "$top/large" "$top/unreadable" "$top/stuck"
 for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
   printf 'a hit\n' >"$top/names/$name"
 done
@@ -30,6 +33,12 @@ if [ -f "$write_only" ] && ! head -c1 "$write_only" >/dev/null 2>&1; then
   ln -s "$write_only" "$top/unreadable/unreadable.txt"
   KESTRUNE_UNREADABLE=$(winepath -w "$top/unreadable" 2>/dev/null)
   export KESTRUNE_UNREADABLE
+fi
+printf 'hit\n' >"$top/stuck/stale.txt"
+stuck=$(winepath -w "$top/stuck" 2>/dev/null)
+printf '%s\\stale.txt\r\n' "$stuck" >"$top/stuck/kestrune_dir.txt"
+if chattr +i "$top/stuck/kestrune_dir.txt" 2>/dev/null; then
+  export KESTRUNE_STUCK_LIST="$stuck"
 fi
 KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
 KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)

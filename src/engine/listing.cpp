@@ -2,10 +2,77 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/listing_rules.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/unique_handle.h"
+
+namespace {
+
+// The size of the file at `path`, or nothing when no file is there: none at
+// all, a folder, or one being deleted that can no longer be opened.
+std::optional<std::uint64_t> fileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool isFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(fileSystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The program's own environment, which every listing command inherits.
+bool isEnvironmentVariable(std::string_view name) {
+  const std::wstring wide = toWide(name);
+  wchar_t probe[1];
+  SetLastError(ERROR_SUCCESS);
+  if (GetEnvironmentVariableW(wide.c_str(), probe, 1) != 0) return true;
+  return GetLastError() != ERROR_ENVVAR_NOT_FOUND;  // set, to the empty text
+}
+
+// The folder whose entries DIR names in a bare listing of folder\pattern.
+std::string bareListedFolder(const std::string& folder, const std::string& pattern) {
+  return listedFolder(folder, pattern, mayNameFolder(pattern) && isFolder(folder + '\\' + pattern));
+}
+
+std::wstring fullPath(const std::wstring& path) {
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return path;
+  std::wstring full(needed, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return path;
+  full.resize(written);
+  return full;
+}
+
+// The folder's path as the file system knows it, through links, substituted
+// drives and short names; its full path when it cannot be opened.
+std::wstring finalFolderPath(const std::wstring& folder) {
+  const UniqueHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (handle) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD length = GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()),
+                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+      if (length == 0) break;
+      if (length < path.size()) {
+        path.resize(length);
+        return path;
+      }
+      path.resize(length);
+    }
+  }
+  return folder;
+}
+
+}  // namespace
 
 std::string listFilePath() { return toAnsi(executableFolder() + L"kestrune_dir.txt"); }
 
@@ -16,12 +83,17 @@ std::uint64_t removeStaleListFile(const std::string& listFile) {
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return 0;
   constexpr DWORD Protecting = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
   if (data.dwFileAttributes & Protecting) SetFileAttributesW(path.c_str(), data.dwFileAttributes & ~Protecting);
-  if (DeleteFileW(path.c_str())) return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  DeleteFileW(path.c_str());
+  // Its result is not the last word: Wine reports a file that the file
+  // system refuses to remove (an immutable one) as deleted, and Windows one
+  // that another program holds open with delete sharing, which stays until
+  // that program lets go. Whatever is still there is not this search's.
+  return fileSize(path).value_or(0);
 }
 
 void runHiddenAndWait(const std::string& command) {
   const std::wstring interpreter = systemCommandInterpreter();
+  if (interpreter.empty()) return;
   std::wstring commandLine = toWide(command);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -37,10 +109,54 @@ void runHiddenAndWait(const std::string& command) {
   const UniqueHandle processHandle(process.hProcess);
   const UniqueHandle threadHandle(process.hThread);
   WaitForSingleObject(processHandle.get(), INFINITE);
+  // Read as every child's is; the search goes by the lines DIR wrote, which
+  // say more than whether it found anything.
+  DWORD exitCode = 0;
+  GetExitCodeProcess(processHandle.get(), &exitCode);
 }
 
-void runListingCommands(const SearchRequest& request, const std::string& listFile) {
+Listing runListingCommands(const SearchRequest& request, const std::string& listFile, std::uint64_t freshLinesFrom) {
+  Listing listing;
+  listing.start = freshLinesFrom;
+  // Never an interpreter lying at the root of the current drive.
+  if (systemCommandInterpreter().empty()) return listing;
+  const std::wstring listPath = fileSystemPath(listFile);
+  std::uint64_t end = freshLinesFrom;
   for (const std::string& pattern : splitPatterns(request.filePatterns)) {
-    if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+    const auto command = buildListingCommand(request, pattern, listFile, isEnvironmentVariable);
+    if (!command) continue;
+    ListedPart part;
+    part.listedFolder =
+        request.listingSwitches == BareSwitches ? bareListedFolder(request.folder, pattern) : request.folder;
+    runHiddenAndWait(*command);
+    // The file's size after each command tells which lines came from which
+    // pattern, and so from which folder its bare names come.
+    end = std::max(end, fileSize(listPath).value_or(end));
+    part.end = end;
+    listing.parts.push_back(std::move(part));
   }
+  return listing;
+}
+
+std::wstring listFileMutexName(const std::string& listFile) {
+  const std::wstring path = fullPath(fileSystemPath(listFile));
+  const std::size_t slash = path.rfind(L'\\');
+  std::wstring canonical = path;
+  if (slash != std::wstring::npos) {
+    canonical = finalFolderPath(path.substr(0, slash + 1));
+    if (canonical.empty() || canonical.back() != L'\\') canonical += L'\\';
+    canonical += path.substr(slash + 1);
+  }
+  // File names are compared without regard to case, and so are these.
+  CharUpperBuffW(canonical.data(), static_cast<DWORD>(canonical.size()));
+  // A mutex name holds no backslash and has a length limit; a hash has
+  // neither trouble.
+  std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+  for (const wchar_t c : canonical) {
+    hash ^= static_cast<std::uint16_t>(c);
+    hash *= 1099511628211ull;
+  }
+  std::wstring name = L"Local\\Kestrune-list-";
+  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 0xF];
+  return name;
 }

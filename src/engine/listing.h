@@ -2,6 +2,7 @@
 // The listing phase: the command interpreter's DIR writes the list file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/search_request.h"
 
@@ -10,13 +11,36 @@ std::string listFilePath();
 
 // Removes the previous search's list file, attributes and all. Returns the
 // offset at which this search's lines will begin: 0, or the old file's size
-// when it could not be removed (held open elsewhere), so that none of its
-// names is taken for a result of this search.
+// when it is still there afterwards (held open elsewhere, or a delete that
+// reported success for a file that stayed), so that none of its names is
+// taken for a result of this search.
 std::uint64_t removeStaleListFile(const std::string& listFile);
 
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::string& command);
 
+// What one listing command appended to the list file: the bytes from the
+// previous part's end (or the listing's start) up to `end`, and the folder
+// that its bare names are relative to.
+struct ListedPart {
+  std::uint64_t end = 0;
+  std::string listedFolder;
+};
+
+// Where this search's lines begin in the list file, and what each command
+// that ran appended, in order.
+struct Listing {
+  std::uint64_t start = 0;
+  std::vector<ListedPart> parts;
+};
+
 // Runs one listing command per pattern, in pattern order, each to its end
-// before the next starts; a pattern that builds no command is passed over.
-void runListingCommands(const SearchRequest& request, const std::string& listFile);
+// before the next starts; a pattern that builds no command is passed over,
+// and without the system's command interpreter nothing runs at all.
+// `freshLinesFrom` is where this search's lines begin.
+Listing runListingCommands(const SearchRequest& request, const std::string& listFile, std::uint64_t freshLinesFrom = 0);
+
+// The name of the mutex that the searches of every copy sharing this list
+// file hold from the removal of the old file to the end of the scan: the
+// same for every spelling of the file's path.
+std::wstring listFileMutexName(const std::string& listFile);

@@ -1,6 +1,7 @@
 #pragma once
 // How a search request becomes listing commands, and how a list-file line
 // becomes a candidate path. Plain text in, text out.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,10 +19,42 @@ std::vector<std::string> splitPatterns(std::string_view filePatterns);
 
 std::string_view listingSwitchesFor(std::int32_t subfolders);
 
-// The command that appends DIR's bare listing for one pattern to the list
-// file, or nothing when a double quote would break out of the quoted path.
-std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile);
+// Whether a variable of that name (as the interpreter spells it, without the
+// percent signs) is set in the environment that the interpreter inherits.
+using IsVariableDefinedFn = std::function<bool(std::string_view name)>;
 
-// Bare listings give names relative to the folder, recursive ones full paths.
+// Whether the command interpreter, which expands variables even inside
+// double quotes, would put a variable's value into `text`: a `%NAME%` or
+// `%NAME:...%` whose NAME is defined, or is one of the names the
+// interpreter makes up itself (CD, DATE, RANDOM, ...). Names are compared
+// without regard to case, as the interpreter does. A lone percent sign, or a
+// pair around a name that nothing defines, changes nothing.
+bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined);
+
+// The command that appends DIR's bare listing for one pattern to the list
+// file, or nothing when a double quote would break out of the quoted path or
+// the interpreter would replace part of the command with a variable's value.
+std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
+                                               std::string_view listFile, const IsVariableDefinedFn& isDefined);
+
+// Whether DIR may take the pattern for a folder to list: only a pattern
+// without wildcards can name one.
+bool mayNameFolder(std::string_view pattern);
+
+// The pattern up to its last path separator, without trailing separators:
+// "docs\sub" for "docs\sub\*.txt", empty for "*.txt".
+std::string_view patternFolderPart(std::string_view pattern);
+
+// The folder whose entries a bare listing of folder\pattern names: DIR
+// writes bare names relative to the folder it actually listed, which is the
+// folder plus the pattern's folder part, or plus the whole pattern when
+// `patternNamesFolder` (folder\pattern is a folder, so DIR lists its
+// contents).
+std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder);
+
+// Bare listings give names relative to the listed folder, recursive ones full
+// paths.
+std::string composeCandidatePath(const SearchRequest& request, std::string_view listedFolder, std::string_view line);
+
+// The same for a bare listing of the request's folder itself.
 std::string composeCandidatePath(const SearchRequest& request, std::string_view line);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/containment.h"
 #include "engine/list_file_lines.h"
@@ -76,10 +77,10 @@ class ListedNames {
  public:
   ListedNames() : codePagesDiffer_(GetACP() != GetOEMCP()) {}
 
-  std::string candidate(const SearchRequest& request, const std::string& line) const {
-    std::string path = composeCandidatePath(request, line);
+  std::string candidate(const SearchRequest& request, const std::string& listedFolder, const std::string& line) const {
+    std::string path = composeCandidatePath(request, listedFolder, line);
     if (!codePagesDiffer_ || isPlainAscii(line) || exists(path)) return path;
-    std::string oemPath = composeCandidatePath(request, toAnsi(oemToWide(line)));
+    std::string oemPath = composeCandidatePath(request, listedFolder, toAnsi(oemToWide(line)));
     return exists(oemPath) ? oemPath : path;
   }
 
@@ -96,26 +97,51 @@ std::string makeNeedle(const SearchRequest& request) {
 }
 
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
-                  std::uint64_t startOffset, const CodePageFacts& facts, const RowFn& addRow) {
+                  const Listing& listing, const CodePageFacts& facts, const RowFn& addRow) {
+  if (listing.parts.empty()) return;
   // No sharing: nothing may write the list while it is read.
   const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return;
-  if (startOffset != 0) {
+  if (listing.start != 0) {
     LARGE_INTEGER offset;
-    offset.QuadPart = static_cast<LONGLONG>(startOffset);
+    offset.QuadPart = static_cast<LONGLONG>(listing.start);
     if (!SetFilePointerEx(file.get(), offset, nullptr, FILE_BEGIN)) return;
   }
-  ListFileLines lines([&file](char* buffer, std::size_t capacity) -> std::size_t {
-    DWORD read = 0;
-    if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
-    return read;
-  });
   CandidateTest test(needle, request.caseSensitive != 0, facts);
   const ListedNames names;
-  std::string line;
-  while (lines.next(line)) {
-    const std::string path = names.candidate(request, line);
-    if (needle.empty() || test.holdsNeedle(path)) addRow(path);
+  std::uint64_t position = listing.start;
+  bool fileEnded = false;  // at its end, at a Ctrl-Z, or by a failed read
+  for (const ListedPart& part : listing.parts) {
+    if (fileEnded) return;
+    std::uint64_t left = part.end > position ? part.end - position : 0;
+    position = std::max(position, part.end);
+    // Each part is read up to its own end only, so that its lines are its own.
+    ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::size_t {
+      if (left == 0) return 0;
+      DWORD read = 0;
+      const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(capacity, left));
+      if (!ReadFile(file.get(), buffer, wanted, &read, nullptr) || read == 0) {
+        fileEnded = true;
+        return 0;
+      }
+      // The reader stops at a Ctrl-Z; nothing after it, in any part, is read.
+      if (std::find(buffer, buffer + read, '\x1A') != buffer + read) fileEnded = true;
+      left -= read;
+      return read;
+    });
+    std::string line;
+    while (lines.next(line)) {
+      const std::string path = names.candidate(request, part.listedFolder, line);
+      if (needle.empty() || test.holdsNeedle(path)) addRow(path);
+    }
   }
+}
+
+void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
+                  std::uint64_t startOffset, const CodePageFacts& facts, const RowFn& addRow) {
+  Listing listing;
+  listing.start = startOffset;
+  listing.parts.push_back({std::numeric_limits<std::uint64_t>::max(), request.folder});
+  scanListFile(request, needle, listFile, listing, facts, addRow);
 }

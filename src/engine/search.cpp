@@ -2,6 +2,7 @@
 
 #include "engine/listing.h"
 #include "engine/scan.h"
+#include "platform/held_mutex.h"
 #include "platform/system_code_page.h"
 
 SearchRequest TheSearchRequest;
@@ -14,8 +15,11 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   const std::string needle = makeNeedle(request);
   const std::string listFile = listFilePath();
   results.clearResults();
+  // Copies started from the same folder share the list file: one search at a
+  // time may remove, write and read it.
+  const HeldMutex listFileInUse(listFileMutexName(listFile));
   const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
-  runListingCommands(request, listFile);
-  scanListFile(request, needle, listFile, freshLinesFrom, systemCodePageFacts(),
+  const Listing listing = runListingCommands(request, listFile, freshLinesFrom);
+  scanListFile(request, needle, listFile, listing, systemCodePageFacts(),
                [&results](const std::string& path) { results.addResult(path); });
 }

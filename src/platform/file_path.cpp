@@ -40,6 +40,9 @@ std::wstring systemCommandInterpreter() {
     folder.resize(length);
     length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
   }
+  // Without the system folder there is no interpreter: "\cmd.exe" alone
+  // would run whatever lies at the root of the current drive.
+  if (length == 0 || length >= folder.size()) return {};
   folder.resize(length);
   return folder + L"\\cmd.exe";
 }

@@ -10,5 +10,6 @@ std::wstring fileSystemPath(std::string_view ansiPath);
 // The folder of the running executable, with its trailing backslash.
 std::wstring executableFolder();
 
-// The command interpreter in the system folder, never one lying elsewhere.
+// The command interpreter in the system folder, never one lying elsewhere;
+// empty when the system folder cannot be had.
 std::wstring systemCommandInterpreter();

@@ -2,7 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
+
+// The environment of these tests: OS and Path are set, nothing else.
+bool definedHere(std::string_view name) {
+  auto same = [name](std::string_view set) {
+    return name.size() == set.size() && std::equal(set.begin(), set.end(), name.begin(), [](char a, char b) {
+             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+           });
+  };
+  return same("OS") || same("Path");
+}
 
 SearchRequest request(std::string folder, std::int32_t subfolders) {
   SearchRequest r;
@@ -64,14 +77,14 @@ TEST(BuildListingCommand, ComposesTheExactCommand) {
     const char* pattern;
     const char* command;
   } cases[] = {
-      {"C:\\data", 0, "*.txt", "cmd /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"C:\\data", 1, "*.txt", "cmd /C Dir \"C:\\data\\*.txt\" /b  /s  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"", 0, "*.txt", "cmd /C Dir \"\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"C:\\data", 0, "", "cmd /C Dir \"C:\\data\\\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"C:\\a & b|c<d>", 0, "x&y", "cmd /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {"C:\\data", 0, "*.txt", "cmd /D /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {"C:\\data", 1, "*.txt", "cmd /D /C Dir \"C:\\data\\*.txt\" /b  /s  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {"", 0, "*.txt", "cmd /D /C Dir \"\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {"C:\\data", 0, "", "cmd /D /C Dir \"C:\\data\\\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {"C:\\a & b|c<d>", 0, "x&y", "cmd /D /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
   };
   for (const auto& c : cases) {
-    const auto command = buildListingCommand(request(c.folder, c.subfolders), c.pattern, list);
+    const auto command = buildListingCommand(request(c.folder, c.subfolders), c.pattern, list, definedHere);
     ASSERT_TRUE(command.has_value()) << c.folder;
     EXPECT_EQ(*command, c.command);
   }
@@ -79,9 +92,106 @@ TEST(BuildListingCommand, ComposesTheExactCommand) {
 
 TEST(BuildListingCommand, RefusesADoubleQuoteInFolderOrPattern) {
   const char* list = "Z:\\k\\kestrune_dir.txt";
-  EXPECT_FALSE(buildListingCommand(request("C:\\da\"ta", 0), "*.txt", list).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "\"&calc&\"", list).has_value());
-  EXPECT_FALSE(buildListingCommand(request("\"", 0), "", list).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\da\"ta", 0), "*.txt", list, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "\"&calc&\"", list, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("\"", 0), "", list, definedHere).has_value());
+}
+
+TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
+  const struct {
+    const char* text;
+    bool expands;
+  } cases[] = {
+      {"C:\\p%OS%q", true},
+      {"C:\\p%os%q", true},  // names are compared without regard to case
+      {"%OS:~0,3%", true},   // part of the value
+      {"%Path:a=b%", true},  // the value with a replacement
+      {"%CD%", true},
+      {"%date%", true},
+      {"%Time%", true},
+      {"%RANDOM%", true},
+      {"%ErrorLevel%", true},
+      {"%CMDEXTVERSION%", true},
+      {"%cmdcmdline%", true},
+      {"%HIGHESTNUMANODENUMBER%", true},
+      {"%__CD__%", true},
+      {"%__APPDIR__%", true},
+      {"%=C:%", true},  // a drive's current folder, kept by the interpreter
+      {"%=ExitCode%", true},
+      {"%random:~1%", true},
+      {"%NOSUCH%OS%", true},  // the closing sign of an undefined name may open the next
+      {"a%NOSUCH%b%OS%c", true},
+      {"", false},
+      {"%", false},
+      {"100%", false},
+      {"50% off", false},
+      {"a%b", false},
+      {"%%", false},
+      {"%NOSUCH%", false},
+      {"%NOSUCH:~1%", false},
+      {"%NOSUCH%x%NOSUCH%", false},
+      {"%O S%", false},
+      {"%OSX%", false},
+      {"%CDX%", false},
+      {"OS", false},
+      {"C:\\%OS", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(expandsVariable(c.text, definedHere), c.expands) << '"' << c.text << '"';
+}
+
+TEST(BuildListingCommand, RefusesWhatTheInterpreterWouldExpand) {
+  const char* list = "Z:\\k\\kestrune_dir.txt";
+  EXPECT_FALSE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "%os%*.txt", list, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\data", 0), "%DATE:~0,2%", list, definedHere).has_value());
+  EXPECT_FALSE(
+      buildListingCommand(request("C:\\data", 0), "*.txt", "Z:\\%OS%\\kestrune_dir.txt", definedHere).has_value());
+  // A lone sign, or a pair around a name nothing defines, is listed as typed.
+  EXPECT_EQ(buildListingCommand(request("C:\\100%", 0), "%NOSUCH%.txt", list, definedHere),
+            "cmd /D /C Dir \"C:\\100%\\%NOSUCH%.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
+  // What the predicate says decides: with nothing defined, only the
+  // interpreter's own names are refused.
+  const auto nothing = [](std::string_view) { return false; };
+  EXPECT_TRUE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, nothing).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\p%CD%q", 0), "*.txt", list, nothing).has_value());
+}
+
+TEST(ListedFolder, IsTheFolderThatDirListedForThePattern) {
+  const struct {
+    const char* folder;
+    const char* pattern;
+    bool patternNamesFolder;
+    const char* listed;
+  } cases[] = {
+      {"C:\\data", "*.txt", false, "C:\\data"},
+      {"C:\\data", "docs\\*.txt", false, "C:\\data\\docs"},
+      {"C:\\data", "docs", true, "C:\\data\\docs"},  // DIR lists the folder's contents
+      {"C:\\data", "docs", false, "C:\\data"},       // a file named docs
+      {"C:\\data", "docs\\sub\\*.txt", false, "C:\\data\\docs\\sub"},
+      {"C:\\data", "..\\x\\*.txt", false, "C:\\data\\..\\x"},
+      {"C:\\data", "docs\\sub", true, "C:\\data\\docs\\sub"},
+      {"C:\\data", "docs\\", true, "C:\\data\\docs"},
+      {"C:\\data", "docs\\\\*.txt", false, "C:\\data\\docs"},
+      {"C:\\data", "docs/*.txt", false, "C:\\data\\docs"},  // the file system's other separator
+      {"C:\\data", "\\*.txt", false, "C:\\data"},
+      {"C:\\data", "", true, "C:\\data"},  // the folder itself
+      {"C:\\data", "..", true, "C:\\data\\.."},
+      {"C:\\data", "do?s", true, "C:\\data"},  // a wildcard pattern lists matching entries
+      {"C:\\data", "docs*", true, "C:\\data"},
+      {"", "docs\\*.txt", false, "\\docs"},  // the root of the current drive
+      {"", "*.txt", false, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(listedFolder(c.folder, c.pattern, c.patternNamesFolder), c.listed)
+        << '"' << c.folder << "\\" << c.pattern << '"';
+  }
+}
+
+TEST(ComposeCandidatePath, BareNamesJoinTheListedFolderFullPathsStayAsTheyAre) {
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), "C:\\data\\docs", "a.txt"), "C:\\data\\docs\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("", 0), "\\docs", "a.txt"), "\\docs\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), "C:\\data\\docs", "C:\\data\\docs\\sub\\a.txt"),
+            "C:\\data\\docs\\sub\\a.txt");
 }
 
 TEST(ComposeCandidatePath, BareNamesJoinTheFolderFullPathsStayAsTheyAre) {

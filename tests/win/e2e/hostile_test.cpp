@@ -112,6 +112,33 @@ TEST_F(HostileTest, CandidatesWithNothingToReadAreNoMatch) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// An old list file that the file system will not remove, naming a real match,
+// in an executable folder that the test runner makes and names in
+// KESTRUNE_STUCK_LIST: Wine reports its delete as done, and it stays.
+TEST_F(HostileTest, AnOldListFileThatOutlivesItsDeleteLeaksNoRow) {
+  const char* folder = std::getenv("KESTRUNE_STUCK_LIST");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh (as root, on a file system with chattr)";
+  const std::wstring stuck = toWide(folder);
+  const std::wstring stale = stuck + L"\\stale.txt";
+  const std::string oldList = readFile(stuck + L"\\kestrune_dir.txt").value_or("");
+  ASSERT_EQ(oldList, toAnsi(stale) + "\r\n");
+  const std::wstring data = root / L"data";
+  makeFolder(data);
+  writeFile(data + L"\\fresh.txt", "hit");
+  Kestrune app(stuck);
+  ASSERT_TRUE(app.window());
+  for (const bool recursive : {true, false}) {
+    SCOPED_TRACE(recursive ? "recursive" : "bare");
+    for (const wchar_t* text : {L"hit", L""}) {
+      app.search(text, L"*.txt", data, false, recursive);
+      // This search's own rows only, whether or not its lines found a place.
+      for (const std::wstring& row : app.rows()) EXPECT_EQ(row, data + L"\\fresh.txt");
+    }
+  }
+  EXPECT_EQ(readFile(app.listFile()).value_or(""), oldList) << "the old list file stayed as it was";
+  EXPECT_EQ(app.close(), 0u);
+}
+
 // One folder of 20,000 files, half of them holding the text, made by the
 // test runner and named in KESTRUNE_LARGE_TREE.
 TEST_F(HostileTest, ALargeTreeFillsTheListInOrderAndTheWindowStaysResponsive) {

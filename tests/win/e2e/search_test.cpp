@@ -138,6 +138,113 @@ TEST_F(SearchTest, RecursiveRowsAreFullPathsBareRowsJoinTheFolder) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(SearchTest, BareRowsOfAPatternWithAFolderPartJoinTheFolderDirListed) {
+  const auto top = put(L"top.txt", "hit");
+  const auto docs = put(L"docs\\d.txt", "hit");
+  const auto sub = put(L"docs\\sub\\s.txt", "hit");
+  const std::wstring outside = root / L"x\\x.txt";
+  makeFolder(root / L"x");
+  writeFile(outside, "hit");
+  // Beside each real match, a decoy of the same name in the search folder.
+  const auto decoyD = put(L"d.txt", "hit");
+  const auto decoyS = put(L"s.txt", "hit");
+  const auto decoyX = put(L"x.txt", "hit");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const struct {
+    const wchar_t* patterns;
+    Rows rows;
+  } cases[] = {
+      {L"*.txt", sorted({top, decoyD, decoyS, decoyX})},
+      {L"docs\\*.txt", {docs}},
+      {L"docs", {docs}},  // DIR lists the folder's contents; its "sub" entry holds nothing
+      {L"docs\\sub\\*.txt", {sub}},
+      {L"..\\x\\*.txt", {data + L"\\..\\x\\x.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toAnsi(c.patterns));
+    app.search(L"hit", c.patterns, data);
+    EXPECT_EQ(sorted(app.rows()), c.rows);
+  }
+  // Several patterns in one search: each command's lines join its own folder.
+  app.search(L"hit", L"docs\\sub\\*.txt ..\\x\\*.txt docs\\*.txt", data);
+  EXPECT_EQ(app.rows(), (Rows{sub, data + L"\\..\\x\\x.txt", docs}));
+  // With an empty text the folder entry is a row too, under the listed folder.
+  app.search(L"", L"docs", data);
+  EXPECT_EQ(sorted(app.rows()), sorted({docs, data + L"\\docs\\sub"}));
+  // Recursive rows are DIR's full paths, as they were.
+  app.search(L"hit", L"docs\\*.txt", data, false, true);
+  EXPECT_EQ(sorted(app.rows()), sorted({docs, sub}));
+  std::vector<std::string> listed = listLines(app);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{toAnsi(docs), toAnsi(sub)}));
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, AFolderInWhichCmdWouldExpandAVariableIsNotListed) {
+  wchar_t os[32] = L"";
+  ASSERT_GT(GetEnvironmentVariableW(L"OS", os, 32), 0u) << "the test needs OS set, as Windows and Wine set it";
+  // What the interpreter would list instead, holding the text as well.
+  const auto decoy = put(std::wstring(L"p") + os + L"q\\decoy.txt", "hit");
+  put(L"p%OS%q\\real.txt", "hit");
+  const auto lone = put(L"100%\\lone.txt", "hit");
+  const auto undefined = put(L"p%KESTRUNE_NOT_SET%q\\undefined.txt", "hit");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const wchar_t* folder : {L"p%OS%q", L"p%os%q", L"p%OS:~0,20%q"}) {
+    SCOPED_TRACE(toAnsi(folder));
+    for (const bool recursive : {false, true}) {
+      app.search(L"hit", L"*.txt", data + L"\\" + folder, false, recursive);
+      EXPECT_TRUE(app.rows().empty());
+      app.search(L"", L"*.txt", data + L"\\" + folder, false, recursive);
+      EXPECT_TRUE(app.rows().empty());
+    }
+    EXPECT_FALSE(fileExists(app.listFile())) << "no command ran";
+  }
+  // A pattern alone can do the same.
+  app.search(L"", L"p%OS%q\\*.txt", data);
+  EXPECT_TRUE(app.rows().empty());
+  // A lone percent sign, or a pair around a name nothing defines, is listed.
+  app.search(L"hit", L"*.txt", data + L"\\100%", false, true);
+  EXPECT_EQ(app.rows(), Rows{lone});
+  app.search(L"hit", L"*.txt", data + L"\\p%KESTRUNE_NOT_SET%q", false, true);
+  EXPECT_EQ(app.rows(), Rows{undefined});
+  EXPECT_TRUE(fileExists(decoy));
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, TwoCopiesFromOneFolderEachShowOnlyTheirOwnRows) {
+  // Every file holds both texts, so a line of the other copy's listing, or
+  // one lost to its removal of the list file, shows in the rows.
+  Rows alpha, beta;
+  for (int i = 0; i < 30; ++i) {
+    alpha.push_back(put(L"alpha\\a" + std::to_wstring(i) + L".txt", "alpha beta"));
+    beta.push_back(put(L"beta\\b" + std::to_wstring(i) + L".txt", "alpha beta"));
+  }
+  // Three commands each, so that the two listings overlap.
+  auto thrice = [](const Rows& rows) {
+    Rows all;
+    for (int i = 0; i < 3; ++i) all.insert(all.end(), rows.begin(), rows.end());
+    return sorted(all);
+  };
+  const std::wstring appFolder = root / L"app";
+  Kestrune first(appFolder);
+  Kestrune second(appFolder);
+  ASSERT_TRUE(first.window());
+  ASSERT_TRUE(second.window());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    first.startSearch(L"alpha", L"*.txt *.txt *.txt", data + L"\\alpha", false, true);
+    second.startSearch(L"beta", L"*.txt *.txt *.txt", data + L"\\beta", false, true);
+    first.settle();
+    second.settle();
+    EXPECT_EQ(sorted(first.rows()), thrice(alpha));
+    EXPECT_EQ(sorted(second.rows()), thrice(beta));
+  }
+  EXPECT_EQ(first.close(), 0u);
+  EXPECT_EQ(second.close(), 0u);
+}
+
 TEST_F(SearchTest, FolderWithBlanksAndShellCharactersIsListedLikeAnyOther) {
   const auto hit = put(L"my & data (1);^=,\\file & more.txt", "hit");
   Kestrune app(root / L"app");

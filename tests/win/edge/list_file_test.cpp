@@ -7,6 +7,7 @@
 #include "engine/scan.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
+#include "platform/held_mutex.h"
 #include "platform/system_code_page.h"
 
 namespace {
@@ -47,6 +48,106 @@ TEST(ListFileTest, AFileThatCannotBeRemovedIsReadOnlyFromItsOldEnd) {
   writeFile(list, readFile(list).value() + "new\r\n");
   EXPECT_EQ(scan(toAnsi(list), from), Rows{"new"});
   EXPECT_EQ(scan(toAnsi(list), 0), (Rows{"old-1", "old-2", "new"}));
+}
+
+TEST(ListFileTest, AFileDeletedWhileHeldWithDeleteSharingIsReadOnlyPastItsOldEnd) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  writeFile(list, "old-1\r\nold-2\r\n");
+  // Another program lets others read, write and delete it. Windows then only
+  // marks it for deletion; Wine keeps it until that program lets go.
+  const HANDLE holder = CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::uint64_t from = removeStaleListFile(toAnsi(list));
+  // Still there, the old lines are not this search's; gone, or going, a fresh
+  // file begins at 0.
+  EXPECT_EQ(from, fileExists(list) ? 14u : 0u);
+  CloseHandle(holder);
+}
+
+TEST(ListFileTest, EachPartIsReadUpToItsOwnEndAndJoinsItsOwnFolder) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  // An old line, two commands' lines, and a tail that no command wrote.
+  writeFile(list, "old\r\na.txt\r\nb.txt\r\nc.txt\r\nnot-ours\r\n");
+  SearchRequest request;
+  request.listingSwitches = " /b ";
+  Listing listing;
+  listing.start = 5;
+  listing.parts = {{19, "C:\\one"}, {26, "C:\\two"}};
+  Rows rows;
+  scanListFile(request, "", toAnsi(list), listing, systemCodePageFacts(),
+               [&](const std::string& path) { rows.push_back(path); });
+  EXPECT_EQ(rows, (Rows{"C:\\one\\a.txt", "C:\\one\\b.txt", "C:\\two\\c.txt"}));
+
+  // A Ctrl-Z ends the whole file, not only its part.
+  writeFile(list, "a.txt\r\n\x1A\r\nb.txt\r\nc.txt\r\n");
+  listing.start = 0;
+  listing.parts = {{10, "C:\\one"}, {17, "C:\\one"}, {24, "C:\\two"}};
+  rows.clear();
+  scanListFile(request, "", toAnsi(list), listing, systemCodePageFacts(),
+               [&](const std::string& path) { rows.push_back(path); });
+  EXPECT_EQ(rows, Rows{"C:\\one\\a.txt"});
+
+  // No command ran: nothing is read, whatever the file holds.
+  listing.parts.clear();
+  rows.clear();
+  scanListFile(request, "", toAnsi(list), listing, systemCodePageFacts(),
+               [&](const std::string& path) { rows.push_back(path); });
+  EXPECT_TRUE(rows.empty());
+}
+
+TEST(ListFileTest, OneMutexNameForEverySpellingOfTheListPath) {
+  TempFolder root;
+  makeFolder(root / L"App\\sub");
+  makeFolder(root / L"other");
+  const std::wstring name = listFileMutexName(toAnsi(root / L"App\\kestrune_dir.txt"));
+  EXPECT_EQ(name.rfind(L"Local\\", 0), 0u);
+  EXPECT_EQ(name.find(L'\\', 6), std::wstring::npos) << "a mutex name holds no further backslash";
+  for (const std::wstring& spelling : {root / L"app\\KESTRUNE_DIR.TXT", root / L"App\\.\\kestrune_dir.txt",
+                                       root / L"App\\sub\\..\\kestrune_dir.txt"}) {
+    EXPECT_EQ(listFileMutexName(toAnsi(spelling)), name) << toAnsi(spelling);
+  }
+  EXPECT_NE(listFileMutexName(toAnsi(root / L"other\\kestrune_dir.txt")), name);
+  EXPECT_NE(listFileMutexName(toAnsi(root / L"App\\kestrune_dir.ini")), name);
+}
+
+// A second holder, on a thread of its own: says when it holds the mutex,
+// then holds it until told to let go.
+struct SecondHolder {
+  std::wstring name;
+  HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  bool held = false;
+
+  static DWORD WINAPI run(void* data) {
+    auto& self = *static_cast<SecondHolder*>(data);
+    const HeldMutex mutex(self.name);
+    self.held = mutex.held();
+    SetEvent(self.holding);
+    WaitForSingleObject(self.letGo, 10000);
+    return 0;
+  }
+};
+
+TEST(ListFileTest, ASecondHolderOfTheMutexWaitsForTheFirst) {
+  SecondHolder second{L"Local\\Kestrune-test-" + std::to_wstring(GetCurrentProcessId())};
+  HANDLE thread = nullptr;
+  {
+    const HeldMutex first(second.name);
+    ASSERT_TRUE(first.held());
+    thread = CreateThread(nullptr, 0, &SecondHolder::run, &second, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(second.holding, 300), static_cast<DWORD>(WAIT_TIMEOUT)) << "it did not wait";
+  }
+  EXPECT_EQ(WaitForSingleObject(second.holding, 10000), WAIT_OBJECT_0) << "it holds it once the first lets go";
+  EXPECT_TRUE(second.held);
+  SetEvent(second.letGo);
+  WaitForSingleObject(thread, 10000);
+  CloseHandle(thread);
+  CloseHandle(second.holding);
+  CloseHandle(second.letGo);
 }
 
 TEST(ListFileTest, AFolderAtTheListPathGivesNoLines) {

@@ -107,14 +107,27 @@ LRESULT Kestrune::checkState(int id) const { return SendMessageW(control(id), BM
 
 void Kestrune::click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
 
+void Kestrune::startClick(int id) const { PostMessageW(control(id), BM_CLICK, 0, 0); }
+
 void Kestrune::search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
                       bool caseSensitive, bool subfolders) const {
+  setInputs(text, patterns, folder, caseSensitive, subfolders);
+  click(IDC_SEARCH_BUTTON);
+}
+
+void Kestrune::startSearch(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
+                           bool caseSensitive, bool subfolders) const {
+  setInputs(text, patterns, folder, caseSensitive, subfolders);
+  startClick(IDC_SEARCH_BUTTON);
+}
+
+void Kestrune::setInputs(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
+                         bool caseSensitive, bool subfolders) const {
   setText(IDC_SEARCH_TEXT, text);
   setText(IDC_FILE_PATTERNS, patterns);
   setText(IDC_FOLDER, folder);
   setChecked(IDC_CASE_SENSITIVE, caseSensitive);
   setChecked(IDC_SUBFOLDERS, subfolders);
-  click(IDC_SEARCH_BUTTON);
 }
 
 std::vector<std::wstring> Kestrune::rows() const {

@@ -44,9 +44,14 @@ class Kestrune {
 
   // Clicks a push button; returns once the click's work is done.
   void click(int id) const;
+  // Posts a click and returns at once; settle() waits for its work.
+  void startClick(int id) const;
   // Fills the inputs and clicks "&Search".
   void search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
               bool caseSensitive = false, bool subfolders = false) const;
+  // The same, returning once the click is posted, before the search runs.
+  void startSearch(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
+                   bool caseSensitive = false, bool subfolders = false) const;
   std::vector<std::wstring> rows() const;
   int selectedRow() const;
   void selectRow(int row) const;
@@ -72,6 +77,9 @@ class Kestrune {
   DWORD exitCode() const;
 
  private:
+  void setInputs(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder, bool caseSensitive,
+                 bool subfolders) const;
+
   std::wstring appFolder_;
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;

@@ -1,0 +1,48 @@
+// The command interpreter that the listing runs, and what happens without one.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "engine/listing.h"
+#include "harness/files.h"
+#include "harness/import_patch.h"
+#include "harness/temp_folder.h"
+#include "platform/file_path.h"
+
+namespace {
+
+UINT WINAPI noSystemFolder(LPWSTR, UINT) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return 0;
+}
+
+TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
+  TempFolder root;
+  const std::wstring data = root / L"data";
+  makeFolder(data);
+  writeFile(data + L"\\a.txt", "hit");
+  const std::wstring list = root / L"kestrune_dir.txt";
+  SearchRequest request;
+  request.folder = toAnsi(data);
+  request.filePatterns = "*.txt *.txt";
+  request.listingSwitches = " /b ";
+  {
+    const ImportPatch failing("GetSystemDirectoryW", reinterpret_cast<void*>(&noSystemFolder));
+    ASSERT_TRUE(failing.applied());
+    EXPECT_EQ(systemCommandInterpreter(), L"");
+    const Listing listing = runListingCommands(request, toAnsi(list));
+    EXPECT_TRUE(listing.parts.empty()) << "no command may run, not even one that fails to start";
+    EXPECT_FALSE(fileExists(list));
+  }
+  // With the system folder back, the same request lists.
+  const std::wstring interpreter = systemCommandInterpreter();
+  EXPECT_EQ(interpreter.size() > 8 ? interpreter.substr(interpreter.size() - 8) : L"", L"\\cmd.exe");
+  EXPECT_NE(interpreter[0], L'\\');
+  const Listing listing = runListingCommands(request, toAnsi(list));
+  ASSERT_EQ(listing.parts.size(), 2u);
+  EXPECT_EQ(listing.parts[0].end, 7u);
+  EXPECT_EQ(listing.parts[1].end, 14u);
+  EXPECT_EQ(readFile(list).value_or(""), "a.txt\r\na.txt\r\n");
+}
+
+}  // namespace
