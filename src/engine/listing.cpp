@@ -39,8 +39,8 @@ void runHiddenAndWait(const std::string& command) {
   WaitForSingleObject(processHandle.get(), INFINITE);
 }
 
-void runListingCommands(const SearchRequest& request, const std::string& listFile) {
+void runListingCommands(const SearchRequest& request, const std::string& listFile, const CodePageFacts& facts) {
   for (const std::string& pattern : splitPatterns(request.filePatterns)) {
-    if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+    if (const auto command = buildListingCommand(request, pattern, listFile, facts)) runHiddenAndWait(*command);
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/search_request.h"
+#include "platform/code_page_facts.h"
 
 // The list file "kestrune_dir.txt" in the executable folder.
 std::string listFilePath();
@@ -19,4 +20,5 @@ void runHiddenAndWait(const std::string& command);
 
 // Runs one listing command per pattern, in pattern order, each to its end
 // before the next starts; a pattern that builds no command is passed over.
-void runListingCommands(const SearchRequest& request, const std::string& listFile);
+// `facts` are the system code page's.
+void runListingCommands(const SearchRequest& request, const std::string& listFile, const CodePageFacts& facts);

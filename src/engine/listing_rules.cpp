@@ -1,7 +1,7 @@
 #include "engine/listing_rules.h"
 
-std::string normalizeFolder(std::string text) {
-  while (!text.empty() && text.back() == '\\') text.pop_back();
+std::string normalizeFolder(std::string text, const CodePageFacts& facts) {
+  while (endsWithByte(text, '\\', facts)) text.pop_back();
   return text;
 }
 
@@ -20,8 +20,10 @@ std::string_view listingSwitchesFor(std::int32_t subfolders) {
 }
 
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile) {
-  if (request.folder.find('"') != std::string::npos || pattern.find('"') != std::string_view::npos) return std::nullopt;
+                                               std::string_view listFile, const CodePageFacts& facts) {
+  if (findByte(request.folder, '"', facts) != std::string_view::npos ||
+      findByte(pattern, '"', facts) != std::string_view::npos)
+    return std::nullopt;
   std::string command = "cmd /C Dir \"";
   command += request.folder;
   command += '\\';

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "engine/search_request.h"
+#include "platform/code_page_facts.h"
 
 // Drops trailing backslashes only: leading ones name a network share or the
-// root of the current drive and must stay.
-std::string normalizeFolder(std::string text);
+// root of the current drive and must stay. A last byte 0x5C that is the
+// second byte of a double-byte character is no backslash and stays.
+std::string normalizeFolder(std::string text, const CodePageFacts& facts);
 
 // One pattern per space-separated field; empty fields stay, so the result has
 // one more entry than the text has spaces.
@@ -21,7 +23,7 @@ std::string_view listingSwitchesFor(std::int32_t subfolders);
 // The command that appends DIR's bare listing for one pattern to the list
 // file, or nothing when a double quote would break out of the quoted path.
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile);
+                                               std::string_view listFile, const CodePageFacts& facts);
 
 // Bare listings give names relative to the folder, recursive ones full paths.
 std::string composeCandidatePath(const SearchRequest& request, std::string_view line);

@@ -6,16 +6,17 @@
 
 SearchRequest TheSearchRequest;
 
-void captureRequest(const SearchInputs& inputs) { TheSearchRequest = requestFrom(inputs); }
+void captureRequest(const SearchInputs& inputs) { TheSearchRequest = requestFrom(inputs, systemCodePageFacts()); }
 
 void runSearch(const SearchInputs& inputs, ResultSink& results) {
-  captureRequest(inputs);
+  const CodePageFacts facts = systemCodePageFacts();
+  TheSearchRequest = requestFrom(inputs, facts);
   const SearchRequest& request = TheSearchRequest;
   const std::string needle = makeNeedle(request);
   const std::string listFile = listFilePath();
   results.clearResults();
   const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
-  runListingCommands(request, listFile);
-  scanListFile(request, needle, listFile, freshLinesFrom, systemCodePageFacts(),
+  runListingCommands(request, listFile, facts);
+  scanListFile(request, needle, listFile, freshLinesFrom, facts,
                [&results](const std::string& path) { results.addResult(path); });
 }
