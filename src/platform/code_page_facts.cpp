@@ -2,7 +2,7 @@
 
 namespace {
 
-// The lowest second byte of any double-byte code page.
+// The lowest second byte of any double-byte ANSI code page.
 constexpr unsigned char FirstTrailByte = 0x40;
 
 // The length a UTF-8 lead byte announces; 1 for anything that starts no

@@ -25,9 +25,10 @@ std::size_t wholeCharacterPrefix(const unsigned char* bytes, std::size_t count, 
 // Stepping through 8-bit text by characters. In a double-byte code page a
 // lead byte and the byte after it are one character, and that second byte may
 // be any value from 0x40 up: a backslash, a letter, a bracket. Such a byte is
-// part of its character and never a byte of its own. No double-byte code page
-// has second bytes below 0x40, so a lead byte before one (a broken character)
-// stands alone, and a quote, a percent sign, a colon or a slash always counts.
+// part of its character and never a byte of its own. No double-byte ANSI code
+// page (932, 936, 949, 950) has second bytes below 0x40, so a lead byte before
+// one (a broken character) stands alone, and a quote, a percent sign, a colon
+// or a slash always counts.
 // In single-byte code pages and in UTF-8 (where an ASCII byte is never part
 // of a longer sequence) every byte below 0x80 is a character of its own.
 
