@@ -17,6 +17,7 @@ log "Fuzzing each target briefly..."
 scripts/fuzz.sh "${FUZZ_SECONDS:-3}"
 
 use_private_prefix
+make_japanese_locale  # for the double-byte tests, which run under it
 trap stop_started EXIT
 start_xvfb
 start_wineserver

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "containment_cases.h"
+#include "support/code_pages.h"
 
 namespace {
 
@@ -29,7 +30,23 @@ void glibcMemmem(benchmark::State& state, const ContainmentCase& c) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(buffer.size()));
 }
 
+// Code page 932: only candidates cost anything beyond the fast test. Over
+// text without one the rule runs at the fast test's speed; text of katakana A
+// alone (83 41) makes every other byte a candidate for "A", each rejected.
+void doubleByte(benchmark::State& state, const std::string& buffer, const std::string& needle) {
+  const CodePageFacts facts = shiftJisFacts();
+  const NeedleFinder f(needle, identityLowerMap());
+  for (auto _ : state) benchmark::DoNotOptimize(containsOnCharacterStart(buffer, f, facts));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(buffer.size()));
+}
+
 const bool registered = [] {
+  const ContainmentCase none = containmentCases()[4];  // "kestrune", in none of the text
+  benchmark::RegisterBenchmark("double-byte/len8/none", doubleByte, benchBuffer(none), none.needle);
+  std::string katakana;
+  while (katakana.size() < BenchBufferSize) katakana += "\x83\x41";
+  benchmark::RegisterBenchmark("double-byte/katakana-a/every-other-byte-a-candidate", doubleByte, katakana, "A");
+
   for (const ContainmentCase& c : containmentCases()) {
     benchmark::RegisterBenchmark(("insensitive/" + c.name).c_str(), finder, c, false);
     benchmark::RegisterBenchmark(("sensitive/" + c.name).c_str(), finder, c, true);

@@ -63,7 +63,7 @@ done
 echo
 echo "In memory, native (Google Benchmark), 64 MiB buffer:"
 "$KESTRUNE_BUILD/bench/bench/containment_bench" --benchmark_min_time=0.3 2>/dev/null |
-  awk '/^(insensitive|sensitive|memmem)\// {print "  " $1 "  " $NF}'
+  awk '/^(insensitive|sensitive|memmem|double-byte)\// {print "  " $1 "  " $NF}'
 echo
 echo "In memory, i686 under Wine, 64 MiB buffer:"
 wine "$KESTRUNE_BUILD/win/bench/win/containment_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'

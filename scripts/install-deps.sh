@@ -27,6 +27,8 @@ have chattr || need+=(e2fsprogs)
 [ -d /usr/src/googletest ] || need+=(googletest)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# The Japanese locale's sources, for the double-byte code page tests.
+[ -f /usr/share/i18n/locales/ja_JP ] || need+=(locales)
 have clang++ || need+=(clang)
 have ld.lld || need+=(lld)  # links the clang build for Windows
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)

@@ -57,6 +57,33 @@ use_private_prefix() {
   fi
 }
 
+# The Japanese locale, under which Wine gives a process the ANSI and OEM
+# code page 932 (Shift-JIS, a double-byte one). A system without it gets one
+# of the project's own, made once under build/locale from Debian's locales
+# package and found through LOCPATH, so that no root rights are needed.
+JAPANESE_LOCALE=ja_JP.UTF-8
+make_japanese_locale() {
+  if locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then return 0; fi
+  local dir="$KESTRUNE_BUILD/locale"
+  [ -d "$dir/$JAPANESE_LOCALE" ] && return 0
+  log "Making the $JAPANESE_LOCALE locale under $dir (once)..."
+  mkdir -p "$dir"
+  local making
+  making=$(mktemp -d "$dir/.making.XXXXXX")
+  localedef -i ja_JP -f UTF-8 "$making/$JAPANESE_LOCALE"
+  # Another run may have finished first; either copy is the same.
+  mv -T "$making/$JAPANESE_LOCALE" "$dir/$JAPANESE_LOCALE" 2>/dev/null || true
+  rm -rf "$making"
+}
+
+# Runs a command under the Japanese locale (this shell keeps its own).
+run_in_japanese_locale() {
+  make_japanese_locale
+  local where=()
+  if [ -d "$KESTRUNE_BUILD/locale/$JAPANESE_LOCALE" ]; then where=(LOCPATH="$KESTRUNE_BUILD/locale"); fi
+  env "${where[@]}" LANG=$JAPANESE_LOCALE LC_ALL=$JAPANESE_LOCALE "$@"
+}
+
 # Keeps the prefix's wineserver up between the many short wine processes.
 # The first program also starts Wine's services, which live on with the
 # server: start them here, away from the pipes of a test runner, which would

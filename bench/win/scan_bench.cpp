@@ -99,7 +99,8 @@ int wmain(int argc, wchar_t** argv) {
   inputs.searchText = toAnsi(argv[3]);
   inputs.caseSensitive = _wtoi(argv[4]);
   inputs.subfolders = 1;
-  const SearchRequest request = requestFrom(inputs);
+  const CodePageFacts facts = systemCodePageFacts();
+  const SearchRequest request = requestFrom(inputs, facts);
   const std::wstring mode = argv[5];
   const int runs = std::max(1, _wtoi(argv[6]));
 
@@ -109,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
       toAnsi(std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt");
   const double listingStart = seconds();
   removeStaleListFile(listFile);
-  runListingCommands(request, listFile);
+  runListingCommands(request, listFile, facts);
   const double listing = seconds() - listingStart;
 
   const std::vector<std::string> paths = candidates(request, listFile);
@@ -120,7 +121,6 @@ int wmain(int argc, wchar_t** argv) {
       bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
   const std::string needle = makeNeedle(request);
-  const CodePageFacts facts = systemCodePageFacts();
   const std::size_t idle = privateBytes();
 
   std::vector<double> times;

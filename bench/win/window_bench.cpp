@@ -15,6 +15,7 @@
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
 #include "platform/ansi_text.h"
+#include "platform/system_code_page.h"
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 5) {
@@ -29,13 +30,14 @@ int wmain(int argc, wchar_t** argv) {
   inputs.folder = toAnsi(folder);
   inputs.filePatterns = toAnsi(patterns);
   inputs.subfolders = 1;
-  const SearchRequest request = requestFrom(inputs);
+  const CodePageFacts facts = systemCodePageFacts();
+  const SearchRequest request = requestFrom(inputs, facts);
   const std::string listFile = toAnsi(root / L"listing.txt");
   std::vector<double> listing;
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();
     removeStaleListFile(listFile);
-    runListingCommands(request, listFile);
+    runListingCommands(request, listFile, facts);
     listing.push_back(seconds() - start);
   }
 

@@ -93,21 +93,21 @@ bool NeedleFinder::matchesAt(const unsigned char* start) const {
   return true;
 }
 
-bool NeedleFinder::scalarFrom(const unsigned char* content, std::size_t start, std::size_t lastStart) const {
+std::size_t NeedleFinder::scalarFrom(const unsigned char* content, std::size_t start, std::size_t lastStart) const {
   const auto want = static_cast<unsigned char>(needle_[first_.offset]);
   for (std::size_t s = start; s <= lastStart; ++s)
-    if (fold_[content[s + first_.offset]] == want && matchesAt(content + s)) return true;
-  return false;
+    if (fold_[content[s + first_.offset]] == want && matchesAt(content + s)) return s;
+  return NotFound;
 }
 
 KESTRUNE_TARGET("sse2")
-bool NeedleFinder::sse2(const unsigned char* content, std::size_t lastStart) const {
+std::size_t NeedleFinder::sse2(const unsigned char* content, std::size_t start, std::size_t lastStart) const {
   __m128i a[4], b[4];
   for (int k = 0; k < 4; ++k) {
     a[k] = _mm_set1_epi8(static_cast<char>(first_.forms[static_cast<std::size_t>(k)]));
     b[k] = _mm_set1_epi8(static_cast<char>(second_.forms[static_cast<std::size_t>(k)]));
   }
-  std::size_t s = 0;
+  std::size_t s = start;
   for (; s + 16 <= lastStart + 1; s += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + s + first_.offset));
     const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(content + s + second_.offset));
@@ -117,7 +117,8 @@ bool NeedleFinder::sse2(const unsigned char* content, std::size_t lastStart) con
     for (int k = 1; k < second_.count; ++k) hitY = _mm_or_si128(hitY, _mm_cmpeq_epi8(y, b[k]));
     auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hitX, hitY)));
     while (mask) {
-      if (matchesAt(content + s + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+      const std::size_t at = s + static_cast<std::size_t>(std::countr_zero(mask));
+      if (matchesAt(content + at)) return at;
       mask &= mask - 1;
     }
   }
@@ -125,13 +126,13 @@ bool NeedleFinder::sse2(const unsigned char* content, std::size_t lastStart) con
 }
 
 KESTRUNE_TARGET("avx2")
-bool NeedleFinder::avx2(const unsigned char* content, std::size_t lastStart) const {
+std::size_t NeedleFinder::avx2(const unsigned char* content, std::size_t start, std::size_t lastStart) const {
   __m256i a[4], b[4];
   for (int k = 0; k < 4; ++k) {
     a[k] = _mm256_set1_epi8(static_cast<char>(first_.forms[static_cast<std::size_t>(k)]));
     b[k] = _mm256_set1_epi8(static_cast<char>(second_.forms[static_cast<std::size_t>(k)]));
   }
-  std::size_t s = 0;
+  std::size_t s = start;
   for (; s + 32 <= lastStart + 1; s += 32) {
     const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(content + s + first_.offset));
     const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(content + s + second_.offset));
@@ -141,7 +142,8 @@ bool NeedleFinder::avx2(const unsigned char* content, std::size_t lastStart) con
     for (int k = 1; k < second_.count; ++k) hitY = _mm256_or_si256(hitY, _mm256_cmpeq_epi8(y, b[k]));
     auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hitX, hitY)));
     while (mask) {
-      if (matchesAt(content + s + static_cast<std::size_t>(std::countr_zero(mask)))) return true;
+      const std::size_t at = s + static_cast<std::size_t>(std::countr_zero(mask));
+      if (matchesAt(content + at)) return at;
       mask &= mask - 1;
     }
   }
@@ -154,25 +156,51 @@ bool NeedleFinder::processorHasAvx2() {
 }
 
 bool NeedleFinder::foundIn(const unsigned char* content, std::size_t size) const {
-  return foundWith(Kernel::Best, content, size);
+  return findWith(Kernel::Best, content, size, 0) != NotFound;
 }
 
 bool NeedleFinder::foundWith(Kernel kernel, const unsigned char* content, std::size_t size) const {
-  if (needle_.empty()) return true;
-  if (needle_.size() > size) return false;
+  return findWith(kernel, content, size, 0) != NotFound;
+}
+
+std::size_t NeedleFinder::find(const unsigned char* content, std::size_t size, std::size_t from) const {
+  return findWith(Kernel::Best, content, size, from);
+}
+
+std::size_t NeedleFinder::findWith(Kernel kernel, const unsigned char* content, std::size_t size,
+                                   std::size_t from) const {
+  if (from > size || needle_.size() > size - from) return NotFound;
+  if (needle_.empty()) return from;
   const std::size_t lastStart = size - needle_.size();
   if (first_.count == 0 || second_.count == 0) kernel = Kernel::Scalar;
   if (kernel == Kernel::Best) kernel = processorHasAvx2() ? Kernel::Avx2 : Kernel::Sse2;
   switch (kernel) {
     case Kernel::Avx2:
-      return avx2(content, lastStart);
+      return avx2(content, from, lastStart);
     case Kernel::Sse2:
-      return sse2(content, lastStart);
+      return sse2(content, from, lastStart);
     default:
-      return scalarFrom(content, 0, lastStart);
+      return scalarFrom(content, from, lastStart);
   }
 }
 
 bool containsFolded(std::string_view content, std::string_view needle, const LowerMap& fold) {
   return NeedleFinder(needle, fold).foundIn(content);
+}
+
+std::size_t findOnCharacterStart(const NeedleFinder& finder, const unsigned char* content, std::size_t size,
+                                 std::size_t from, const CodePageFacts& facts) {
+  if (finder.size() == 0) return from <= size ? from : NeedleFinder::NotFound;
+  std::size_t knownStart = from;
+  for (std::size_t at = finder.find(content, size, from); at != NeedleFinder::NotFound;
+       at = finder.find(content, size, at + 1)) {
+    if (isCharacterStartAfter(content, knownStart, at, facts)) return at;
+    knownStart = at + 1;  // `at` is a second byte, so a character begins after it
+  }
+  return NeedleFinder::NotFound;
+}
+
+bool containsOnCharacterStart(std::string_view content, const NeedleFinder& finder, const CodePageFacts& facts) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+  return findOnCharacterStart(finder, bytes, content.size(), 0, facts) != NeedleFinder::NotFound;
 }

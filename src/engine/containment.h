@@ -20,10 +20,15 @@ class NeedleFinder {
 
   bool foundIn(const unsigned char* content, std::size_t size) const;
 
-  // The same test through one chosen kernel, for tests and benchmarks; Avx2
+  // Where the first occurrence at or after `from` begins, or NotFound.
+  static constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+  std::size_t find(const unsigned char* content, std::size_t size, std::size_t from) const;
+
+  // The same tests through one chosen kernel, for tests and benchmarks; Avx2
   // only where the processor has it.
   enum class Kernel { Best, Scalar, Sse2, Avx2 };
   bool foundWith(Kernel kernel, const unsigned char* content, std::size_t size) const;
+  std::size_t findWith(Kernel kernel, const unsigned char* content, std::size_t size, std::size_t from) const;
   static bool processorHasAvx2();
   bool foundIn(std::string_view content) const {
     return foundIn(reinterpret_cast<const unsigned char*>(content.data()), content.size());
@@ -39,9 +44,9 @@ class NeedleFinder {
   };
 
   bool matchesAt(const unsigned char* start) const;
-  bool scalarFrom(const unsigned char* content, std::size_t start, std::size_t lastStart) const;
-  bool sse2(const unsigned char* content, std::size_t lastStart) const;
-  bool avx2(const unsigned char* content, std::size_t lastStart) const;
+  std::size_t scalarFrom(const unsigned char* content, std::size_t start, std::size_t lastStart) const;
+  std::size_t sse2(const unsigned char* content, std::size_t start, std::size_t lastStart) const;
+  std::size_t avx2(const unsigned char* content, std::size_t start, std::size_t lastStart) const;
 
   std::string needle_;
   LowerMap fold_;
@@ -52,3 +57,18 @@ class NeedleFinder {
 // True when some run of consecutive content bytes, each passed through `fold`,
 // equals `needle` byte for byte. The needle is already folded.
 bool containsFolded(std::string_view content, std::string_view needle, const LowerMap& fold);
+
+// In a double-byte code page an occurrence counts only where it begins a
+// character: the needle's bytes found from the second byte of a character on
+// are another text. Each occurrence the finder reports is checked by looking
+// back from it to the nearest byte that ends a character, never byte by byte
+// over the whole content. The needle is whole characters, so an occurrence
+// that begins a character also ends one.
+//
+// Returns where the first occurrence at or after `from` that begins a
+// character starts, or NotFound. `content[from]` must begin a character.
+std::size_t findOnCharacterStart(const NeedleFinder& finder, const unsigned char* content, std::size_t size,
+                                 std::size_t from, const CodePageFacts& facts);
+
+// The same over a whole text, from its first byte.
+bool containsOnCharacterStart(std::string_view content, const NeedleFinder& finder, const CodePageFacts& facts);

@@ -36,8 +36,8 @@ bool isEnvironmentVariable(std::string_view name) {
 }
 
 // The folder whose entries DIR names in a bare listing of folder\pattern.
-std::string bareListedFolder(const std::string& folder, const std::string& pattern) {
-  return listedFolder(folder, pattern, mayNameFolder(pattern) && isFolder(folder + '\\' + pattern));
+std::string bareListedFolder(const std::string& folder, const std::string& pattern, const CodePageFacts& facts) {
+  return listedFolder(folder, pattern, mayNameFolder(pattern) && isFolder(folder + '\\' + pattern), facts);
 }
 
 std::wstring fullPath(const std::wstring& path) {
@@ -115,7 +115,8 @@ void runHiddenAndWait(const std::string& command) {
   GetExitCodeProcess(processHandle.get(), &exitCode);
 }
 
-Listing runListingCommands(const SearchRequest& request, const std::string& listFile, std::uint64_t freshLinesFrom) {
+Listing runListingCommands(const SearchRequest& request, const std::string& listFile, const CodePageFacts& facts,
+                           std::uint64_t freshLinesFrom) {
   Listing listing;
   listing.start = freshLinesFrom;
   // Never an interpreter lying at the root of the current drive.
@@ -123,11 +124,11 @@ Listing runListingCommands(const SearchRequest& request, const std::string& list
   const std::wstring listPath = fileSystemPath(listFile);
   std::uint64_t end = freshLinesFrom;
   for (const std::string& pattern : splitPatterns(request.filePatterns)) {
-    const auto command = buildListingCommand(request, pattern, listFile, isEnvironmentVariable);
+    const auto command = buildListingCommand(request, pattern, listFile, facts, isEnvironmentVariable);
     if (!command) continue;
     ListedPart part;
     part.listedFolder =
-        request.listingSwitches == BareSwitches ? bareListedFolder(request.folder, pattern) : request.folder;
+        request.listingSwitches == BareSwitches ? bareListedFolder(request.folder, pattern, facts) : request.folder;
     runHiddenAndWait(*command);
     // The file's size after each command tells which lines came from which
     // pattern, and so from which folder its bare names come.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/search_request.h"
+#include "platform/code_page_facts.h"
 
 // The list file "kestrune_dir.txt" in the executable folder.
 std::string listFilePath();
@@ -38,7 +39,9 @@ struct Listing {
 // before the next starts; a pattern that builds no command is passed over,
 // and without the system's command interpreter nothing runs at all.
 // `freshLinesFrom` is where this search's lines begin.
-Listing runListingCommands(const SearchRequest& request, const std::string& listFile, std::uint64_t freshLinesFrom = 0);
+// `facts` are the system code page's.
+Listing runListingCommands(const SearchRequest& request, const std::string& listFile, const CodePageFacts& facts,
+                           std::uint64_t freshLinesFrom = 0);
 
 // The name of the mutex that the searches of every copy sharing this list
 // file hold from the removal of the old file to the end of the scan: the

@@ -27,12 +27,10 @@ bool namesVariable(std::string_view name, const IsVariableDefinedFn& isDefined) 
   return !name.empty() && (isInterpreterName(name) || isDefined(name));
 }
 
-bool isPathSeparator(char c) { return c == '\\' || c == '/'; }
-
 }  // namespace
 
-std::string normalizeFolder(std::string text) {
-  while (!text.empty() && text.back() == '\\') text.pop_back();
+std::string normalizeFolder(std::string text, const CodePageFacts& facts) {
+  while (endsWithByte(text, '\\', facts)) text.pop_back();
   return text;
 }
 
@@ -50,12 +48,12 @@ std::string_view listingSwitchesFor(std::int32_t subfolders) {
   return subfolders != 0 ? RecursiveSwitches : BareSwitches;
 }
 
-bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined) {
+bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined, const CodePageFacts& facts) {
   // Every percent sign is tried as an opening one, also one that closed an
   // undefined name: whichever way the interpreter goes on after such a
   // name, no name it could expand is missed.
-  for (std::size_t open = text.find('%'); open != std::string_view::npos;) {
-    const std::size_t close = text.find('%', open + 1);
+  for (std::size_t open = findByte(text, '%', facts); open != std::string_view::npos;) {
+    const std::size_t close = findByte(text, '%', facts, open + 1);
     if (close == std::string_view::npos) return false;
     const std::string_view inside = text.substr(open + 1, close - open - 1);
     // %NAME:~1,2% and %NAME:a=b% take parts of NAME's value.
@@ -67,8 +65,11 @@ bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined
 }
 
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile, const IsVariableDefinedFn& isDefined) {
-  if (request.folder.find('"') != std::string::npos || pattern.find('"') != std::string_view::npos) return std::nullopt;
+                                               std::string_view listFile, const CodePageFacts& facts,
+                                               const IsVariableDefinedFn& isDefined) {
+  if (findByte(request.folder, '"', facts) != std::string_view::npos ||
+      findByte(pattern, '"', facts) != std::string_view::npos)
+    return std::nullopt;
   // /D: the user's AutoRun command must not run first and change what DIR
   // writes (its code page, its folder, text of its own).
   std::string command = "cmd /D /C Dir \"";
@@ -82,25 +83,40 @@ std::optional<std::string> buildListingCommand(const SearchRequest& request, std
   command += '"';
   // A variable may also span the folder and the pattern, or reach into the
   // list file's path, so the whole command is looked at.
-  if (expandsVariable(command, isDefined)) return std::nullopt;
+  if (expandsVariable(command, isDefined, facts)) return std::nullopt;
   return command;
 }
 
 bool mayNameFolder(std::string_view pattern) { return pattern.find_first_of("*?<>") == std::string_view::npos; }
 
-std::string_view patternFolderPart(std::string_view pattern) {
-  std::size_t end = 0;  // just past the last separator seen
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (isPathSeparator(pattern[i])) end = i + 1;
-  }
-  std::string_view part = pattern.substr(0, end);
-  while (!part.empty() && isPathSeparator(part.back())) part.remove_suffix(1);
-  return part;
+namespace {
+
+// A trail byte of a double-byte character can be a backslash; a slash, below
+// every trail byte's range, never is.
+bool endsWithSeparator(std::string_view text, const CodePageFacts& facts) {
+  return endsWithByte(text, '\\', facts) || (!text.empty() && text.back() == '/');
 }
 
-std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder) {
-  std::string_view part = patternNamesFolder && mayNameFolder(pattern) ? pattern : patternFolderPart(pattern);
-  while (!part.empty() && isPathSeparator(part.back())) part.remove_suffix(1);
+std::string_view withoutTrailingSeparators(std::string_view text, const CodePageFacts& facts) {
+  while (endsWithSeparator(text, facts)) text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string_view patternFolderPart(std::string_view pattern, const CodePageFacts& facts) {
+  const std::size_t backslash = findLastByte(pattern, '\\', facts);
+  const std::size_t slash = pattern.rfind('/');
+  std::size_t end = 0;  // just past the last separator
+  if (backslash != std::string_view::npos) end = backslash + 1;
+  if (slash != std::string_view::npos) end = std::max(end, slash + 1);
+  return withoutTrailingSeparators(pattern.substr(0, end), facts);
+}
+
+std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder,
+                         const CodePageFacts& facts) {
+  const std::string_view part = withoutTrailingSeparators(
+      patternNamesFolder && mayNameFolder(pattern) ? pattern : patternFolderPart(pattern, facts), facts);
   std::string listed(folder);
   if (!part.empty()) {
     listed += '\\';

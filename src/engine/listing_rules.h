@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "engine/search_request.h"
+#include "platform/code_page_facts.h"
 
 // Drops trailing backslashes only: leading ones name a network share or the
-// root of the current drive and must stay.
-std::string normalizeFolder(std::string text);
+// root of the current drive and must stay. A last byte 0x5C that is the
+// second byte of a double-byte character is no backslash and stays.
+std::string normalizeFolder(std::string text, const CodePageFacts& facts);
 
 // One pattern per space-separated field; empty fields stay, so the result has
 // one more entry than the text has spaces.
@@ -29,13 +31,14 @@ using IsVariableDefinedFn = std::function<bool(std::string_view name)>;
 // interpreter makes up itself (CD, DATE, RANDOM, ...). Names are compared
 // without regard to case, as the interpreter does. A lone percent sign, or a
 // pair around a name that nothing defines, changes nothing.
-bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined);
+bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined, const CodePageFacts& facts);
 
 // The command that appends DIR's bare listing for one pattern to the list
 // file, or nothing when a double quote would break out of the quoted path or
 // the interpreter would replace part of the command with a variable's value.
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile, const IsVariableDefinedFn& isDefined);
+                                               std::string_view listFile, const CodePageFacts& facts,
+                                               const IsVariableDefinedFn& isDefined);
 
 // Whether DIR may take the pattern for a folder to list: only a pattern
 // without wildcards can name one.
@@ -43,14 +46,15 @@ bool mayNameFolder(std::string_view pattern);
 
 // The pattern up to its last path separator, without trailing separators:
 // "docs\sub" for "docs\sub\*.txt", empty for "*.txt".
-std::string_view patternFolderPart(std::string_view pattern);
+std::string_view patternFolderPart(std::string_view pattern, const CodePageFacts& facts);
 
 // The folder whose entries a bare listing of folder\pattern names: DIR
 // writes bare names relative to the folder it actually listed, which is the
 // folder plus the pattern's folder part, or plus the whole pattern when
 // `patternNamesFolder` (folder\pattern is a folder, so DIR lists its
 // contents).
-std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder);
+std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder,
+                         const CodePageFacts& facts);
 
 // Bare listings give names relative to the listed folder, recursive ones full
 // paths.

@@ -20,14 +20,15 @@ namespace {
 // Decides for each candidate whether it holds the needle. A single-byte code
 // page folds the content while comparing, through a map built once; a
 // multi-byte one is lowered by the system, since its trail bytes must not be
-// folded on their own.
+// folded on their own, and in a double-byte one only occurrences that begin a
+// character count.
 class CandidateTest {
  public:
   CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts)
       : facts_(facts),
         lowerBySystem_(!caseSensitive && facts.kind != CodePageKind::SingleByte),
         finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
-        search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr) {}
+        search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
   bool holdsNeedle(const std::string& path) {
     // Shared with writers and deleters, so that a file an editor or a

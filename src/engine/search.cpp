@@ -7,10 +7,19 @@
 
 SearchRequest TheSearchRequest;
 
-void captureRequest(const SearchInputs& inputs) { TheSearchRequest = requestFrom(inputs); }
+namespace {
+
+void captureRequest(const SearchInputs& inputs, const CodePageFacts& facts) {
+  TheSearchRequest = requestFrom(inputs, facts);
+}
+
+}  // namespace
+
+void captureRequest(const SearchInputs& inputs) { captureRequest(inputs, systemCodePageFacts()); }
 
 void runSearch(const SearchInputs& inputs, ResultSink& results) {
-  captureRequest(inputs);
+  const CodePageFacts facts = systemCodePageFacts();
+  captureRequest(inputs, facts);
   const SearchRequest& request = TheSearchRequest;
   const std::string needle = makeNeedle(request);
   const std::string listFile = listFilePath();
@@ -19,7 +28,7 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   // time may remove, write and read it.
   const HeldMutex listFileInUse(listFileMutexName(listFile));
   const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
-  const Listing listing = runListingCommands(request, listFile, freshLinesFrom);
-  scanListFile(request, needle, listFile, listing, systemCodePageFacts(),
+  const Listing listing = runListingCommands(request, listFile, facts, freshLinesFrom);
+  scanListFile(request, needle, listFile, listing, facts,
                [&results](const std::string& path) { results.addResult(path); });
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page_facts.h"
+
 inline constexpr std::string_view RecursiveSwitches = " /b  /s ";
 inline constexpr std::string_view BareSwitches = " /b ";
 
@@ -27,7 +29,7 @@ struct SearchRequest {
 };
 
 // All six fields from the inputs: the switches follow the SubFolders state,
-// the folder is normalised.
-SearchRequest requestFrom(const SearchInputs& inputs);
+// the folder is normalised in the code page the texts are in.
+SearchRequest requestFrom(const SearchInputs& inputs, const CodePageFacts& facts);
 
 extern SearchRequest TheSearchRequest;

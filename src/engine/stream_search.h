@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/containment.h"
+#include "platform/code_page_facts.h"
 
 class StreamSearch {
  public:
@@ -19,7 +20,10 @@ class StreamSearch {
   // With `last` set, everything is lowered.
   using LowerFn = std::function<std::size_t(unsigned char* bytes, std::size_t count, bool last)>;
 
-  StreamSearch(const NeedleFinder& finder, std::size_t pieceSize, LowerFn lower = {});
+  // In a double-byte code page (`facts`), only occurrences that begin a
+  // character count (findOnCharacterStart); where the first character of
+  // each piece begins is carried over from the piece before.
+  StreamSearch(const NeedleFinder& finder, std::size_t pieceSize, LowerFn lower = {}, const CodePageFacts& facts = {});
 
   // Whether the first `size` bytes that `read` yields hold the needle.
   bool found(std::uint64_t size, const ReadFn& read);
@@ -28,5 +32,7 @@ class StreamSearch {
   const NeedleFinder& finder_;
   std::size_t pieceSize_;
   LowerFn lower_;
+  CodePageFacts facts_;
+  bool onCharacterStarts_;
   std::vector<unsigned char> buffer_;
 };

@@ -2,6 +2,9 @@
 
 namespace {
 
+// The lowest second byte of any double-byte ANSI code page.
+constexpr unsigned char FirstTrailByte = 0x40;
+
 // The length a UTF-8 lead byte announces; 1 for anything that starts no
 // longer sequence, so that a stray byte never holds the rest back.
 std::size_t utf8SequenceLength(unsigned char lead) {
@@ -34,6 +37,15 @@ std::size_t wholeDoubleBytePrefix(const unsigned char* bytes, std::size_t count,
   return whole;
 }
 
+// Bytes of the character that begins at `offset` (< size).
+std::size_t characterLength(const unsigned char* bytes, std::size_t offset, std::size_t size,
+                            const CodePageFacts& facts) {
+  if (facts.kind != CodePageKind::DoubleByte || !facts.leadByte[bytes[offset]]) return 1;
+  return offset + 1 < size && bytes[offset + 1] >= FirstTrailByte ? 2 : 1;
+}
+
+const unsigned char* bytesOf(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+
 }  // namespace
 
 LowerMap identityLowerMap() {
@@ -52,4 +64,49 @@ std::size_t wholeCharacterPrefix(const unsigned char* bytes, std::size_t count, 
       break;
   }
   return count;
+}
+
+bool isCharacterStartAfter(const unsigned char* bytes, std::size_t knownStart, std::size_t offset,
+                           const CodePageFacts& facts) {
+  switch (facts.kind) {
+    case CodePageKind::DoubleByte: {
+      if (bytes[offset] < FirstTrailByte) return true;
+      // A byte that is no lead byte ends a character, whether it stands alone
+      // or is a second byte; from the byte after it, or from the known start,
+      // the lead-byte values up to `offset` pair off.
+      std::size_t start = offset;
+      while (start > knownStart && facts.leadByte[bytes[start - 1]]) --start;
+      return (offset - start) % 2 == 0;
+    }
+    case CodePageKind::Utf8:
+      return !isUtf8Continuation(bytes[offset]);
+    case CodePageKind::SingleByte:
+      break;
+  }
+  return true;
+}
+
+bool isCharacterStart(std::string_view text, std::size_t offset, const CodePageFacts& facts) {
+  return offset >= text.size() || isCharacterStartAfter(bytesOf(text), 0, offset, facts);
+}
+
+std::size_t findByte(std::string_view text, char byte, const CodePageFacts& facts, std::size_t from) {
+  std::size_t knownStart = from;
+  for (std::size_t at = text.find(byte, from); at != std::string_view::npos; at = text.find(byte, at + 1)) {
+    if (isCharacterStartAfter(bytesOf(text), knownStart, at, facts)) return at;
+    knownStart = at + 1;  // `at` is a second byte, so a character begins after it
+  }
+  return std::string_view::npos;
+}
+
+std::size_t findLastByte(std::string_view text, char byte, const CodePageFacts& facts) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t at = findByte(text, byte, facts); at != std::string_view::npos;
+       at = findByte(text, byte, facts, at + characterLength(bytesOf(text), at, text.size(), facts)))
+    last = at;
+  return last;
+}
+
+bool endsWithByte(std::string_view text, char byte, const CodePageFacts& facts) {
+  return !text.empty() && text.back() == byte && isCharacterStart(text, text.size() - 1, facts);
 }

@@ -1,12 +1,14 @@
 // The fast containment test against the plain rule (std::search over the
 // lower-cased copy), for random needles, contents and lower-case maps, with
-// every kernel the processor has.
+// every kernel the processor has; and in code page 932, where a match must
+// begin a character, against stepping from the first byte.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "engine/containment.h"
+#include "support/code_pages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
@@ -30,5 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (k == K::Avx2 && !NeedleFinder::processorHasAvx2()) continue;
     if (finder.foundWith(k, bytes, content.size()) != expected) std::abort();
   }
+  static const CodePageFacts sjis = shiftJisFacts();
+  const std::string rawNeedle(reinterpret_cast<const char*>(data + 2), needleLength);
+  if (containsOnCharacterStart(content, NeedleFinder(rawNeedle, identityLowerMap()), sjis) !=
+      foundOnCharacterStartBySteps(content, rawNeedle, sjis))
+    std::abort();
   return 0;
 }

@@ -124,4 +124,30 @@ TEST(NeedleFinderDifferential, MatchesAtEveryPositionOfALongBuffer) {
   }
 }
 
+// Where the first occurrence from a given offset on begins, through every
+// kernel: the double-byte search goes on after a candidate it rejects.
+TEST(NeedleFinderDifferential, FindsTheFirstOccurrenceFromAnyOffset) {
+  std::mt19937 random(1252);
+  for (int round = 0; round < 3000; ++round) {
+    const LowerMap& fold = Maps[static_cast<std::size_t>(round % 3)];
+    auto text = [&](std::size_t length) {
+      std::string t;
+      for (std::size_t i = 0; i < length; ++i) t += "aAbB\xC0\xE0"[std::uniform_int_distribution<int>(0, 5)(random)];
+      return t;
+    };
+    const std::string needle = applyLowerMap(text(1 + static_cast<std::size_t>(round % 4)), fold);
+    const std::string content = text(std::uniform_int_distribution<std::size_t>(0, 120)(random));
+    const std::string lowered = applyLowerMap(content, fold);
+    const NeedleFinder finder(needle, fold);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+    for (std::size_t from = 0; from <= content.size() + 1; ++from) {
+      const std::size_t at = from > lowered.size() ? std::string::npos : lowered.find(needle, from);
+      const std::size_t expected = at == std::string::npos ? NeedleFinder::NotFound : at;
+      for (Kernel k : kernels())
+        ASSERT_EQ(finder.findWith(k, bytes, content.size(), from), expected)
+            << "kernel " << static_cast<int>(k) << " from " << from << " " << testing::PrintToString(content);
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "support/code_pages.h"
+
 namespace {
 
 // An ASCII-only fold, enough to exercise folding while comparing.
@@ -49,6 +53,62 @@ TEST(ApplyLowerMap, MapsEveryByteIncludingNul) {
   map[0xC0] = 0xE0;  // A grave to a grave, as in cp1252
   map[0] = 'z';
   EXPECT_EQ(applyLowerMap(std::string("\xC0\0\xE0", 3), map), "\xE0z\xE0");
+}
+
+// Code page 932: where the needle's bytes begin on the second byte of a
+// character, they are part of another text.
+TEST(ContainsOnCharacterStart, AnOccurrenceFromASecondByteIsNoMatch) {
+  const CodePageFacts sjis = shiftJisFacts();
+  const struct {
+    const char* name;
+    std::string content;
+    std::string needle;
+    bool found;
+  } cases[] = {
+      {"katakana A is 83 41: no A in it", "\x83\x41", "A", false},
+      {"an A of its own after katakana A",
+       "\x83\x41"
+       "A",
+       "A", true},
+      {"A, then katakana A: the first A counts", "A\x83\x41", "A", true},
+      {"U+8868 is 95 5C: no backslash in it", "x\x95\x5C", "\\", false},
+      {"a needle across two characters, from a second byte", "\x83\x41\x83\x41", "\x41\x83", false},
+      {"a double-byte needle at a character start", "xy\x83\x41z", "\x83\x41", true},
+      {"two full-width equals signs: lead-byte values pair off", "\x81\x81\x81\x81", "\x81\x81", true},
+      {"a full-width equals sign, then a character from a lead byte", "\x81\x81\x81\x41", "\x81\x41", true},
+      {"the second of three lead-byte values", "\x81\x81\x81\x41", "\x81\x81\x41", false},
+      {"a false candidate first, then a real one", "\x83\x41-A", "A", true},
+      {"many false candidates", std::string(4000, '\x83') + "\x83\x41", "A", false},
+      {"a lead byte before a line break stands alone", "\x83\nA", "\nA", true},
+      {"empty needle", "\x83\x41", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NeedleFinder finder(c.needle, identityLowerMap());
+    EXPECT_EQ(containsOnCharacterStart(c.content, finder, sjis), c.found);
+    EXPECT_EQ(foundOnCharacterStartBySteps(c.content, c.needle, sjis), c.found) << "the plain rule agrees";
+  }
+  // In a single-byte code page every byte begins a character.
+  EXPECT_TRUE(containsOnCharacterStart("\x83\x41", NeedleFinder("A", identityLowerMap()), CodePageFacts{}));
+}
+
+TEST(ContainsOnCharacterStart, AgreesWithSteppingFromTheFirstByte) {
+  const CodePageFacts sjis = shiftJisFacts();
+  const char alphabet[] = {'\x81', '\x83', 'A', '\x41', '\\', '\x95', '\n', 'z'};
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 20000; ++round) {
+    auto text = [&](std::size_t length) {
+      std::string t;
+      for (std::size_t i = 0; i < length; ++i)
+        t += alphabet[std::uniform_int_distribution<std::size_t>(0, sizeof alphabet - 1)(random)];
+      return t;
+    };
+    const std::string needle = text(1 + static_cast<std::size_t>(round % 4));
+    const std::string content = text(std::uniform_int_distribution<std::size_t>(0, 80)(random));
+    ASSERT_EQ(containsOnCharacterStart(content, NeedleFinder(needle, identityLowerMap()), sjis),
+              foundOnCharacterStartBySteps(content, needle, sjis))
+        << testing::PrintToString(content) << " / " << testing::PrintToString(needle);
+  }
 }
 
 }  // namespace

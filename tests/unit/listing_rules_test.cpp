@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/search_request.h"
+#include "support/code_pages.h"
+
 namespace {
 
+// The rules must answer alike for ASCII text in every kind of code page.
+const CodePageFacts AllKinds[] = {CodePageFacts{}, shiftJisFacts(), utf8Facts()};
 // The environment of these tests: OS and Path are set, nothing else.
 bool definedHere(std::string_view name) {
   auto same = [name](std::string_view set) {
@@ -42,7 +47,34 @@ TEST(NormalizeFolder, DropsTrailingBackslashesOnly) {
       {"C:/data/", "C:/data/"},                                  // forward slashes are not backslashes
       {"a\\\\b\\", "a\\\\b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(normalizeFolder(c.typed), c.normalised) << '"' << c.typed << '"';
+  for (const CodePageFacts& facts : AllKinds)
+    for (const auto& c : cases) EXPECT_EQ(normalizeFolder(c.typed, facts), c.normalised) << '"' << c.typed << '"';
+}
+
+// Shift-JIS folder names whose last byte is 0x5C (U+767A U+8868, katakana
+// SO, U+5341, U+80FD, U+4E88).
+TEST(NormalizeFolder, ADoubleByteCharacterEndingIn0x5CIsNoBackslash) {
+  const CodePageFacts sjis = shiftJisFacts();
+  const struct {
+    std::string typed;
+    std::string normalised;
+  } cases[] = {
+      {"C:\\\x94\xAD\x95\x5C", "C:\\\x94\xAD\x95\x5C"},
+      {"C:\\\x94\xAD\x95\x5C\\", "C:\\\x94\xAD\x95\x5C"},
+      {"C:\\\x94\xAD\x95\x5C\\\\\\", "C:\\\x94\xAD\x95\x5C"},
+      {"C:\\\x83\x5C", "C:\\\x83\x5C"},
+      {"\x8F\x5C\x94\x5C\x97\x5C", "\x8F\x5C\x94\x5C\x97\x5C"},
+      {"\x95\x5C", "\x95\x5C"},
+      {"\\\\server\\\x95\x5C\\", "\\\\server\\\x95\x5C"},
+      // A full-width equals sign is two lead-byte values: the backslash after it is one of its own.
+      {"C:\\\x81\x81\\", "C:\\\x81\x81"},
+      {"C:\\\x81\x81\x95\x5C", "C:\\\x81\x81\x95\x5C"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(normalizeFolder(c.typed, sjis), c.normalised) << testing::PrintToString(c.typed);
+  // In a single-byte code page 0x95 is a character of its own (a bullet in
+  // cp1252), and the backslash after it goes.
+  EXPECT_EQ(normalizeFolder("C:\\\x95\x5C", CodePageFacts{}), "C:\\\x95");
 }
 
 TEST(SplitPatterns, EverySpaceSeparatesAndEmptyFieldsStay) {
@@ -83,18 +115,34 @@ TEST(BuildListingCommand, ComposesTheExactCommand) {
       {"C:\\data", 0, "", "cmd /D /C Dir \"C:\\data\\\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
       {"C:\\a & b|c<d>", 0, "x&y", "cmd /D /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
   };
-  for (const auto& c : cases) {
-    const auto command = buildListingCommand(request(c.folder, c.subfolders), c.pattern, list, definedHere);
-    ASSERT_TRUE(command.has_value()) << c.folder;
-    EXPECT_EQ(*command, c.command);
-  }
+  for (const CodePageFacts& facts : AllKinds)
+    for (const auto& c : cases) {
+      const auto command = buildListingCommand(request(c.folder, c.subfolders), c.pattern, list, facts, definedHere);
+      ASSERT_TRUE(command.has_value()) << c.folder;
+      EXPECT_EQ(*command, c.command);
+    }
 }
 
 TEST(BuildListingCommand, RefusesADoubleQuoteInFolderOrPattern) {
   const char* list = "Z:\\k\\kestrune_dir.txt";
-  EXPECT_FALSE(buildListingCommand(request("C:\\da\"ta", 0), "*.txt", list, definedHere).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "\"&calc&\"", list, definedHere).has_value());
-  EXPECT_FALSE(buildListingCommand(request("\"", 0), "", list, definedHere).has_value());
+  for (const CodePageFacts& facts : AllKinds) {
+    EXPECT_FALSE(buildListingCommand(request("C:\\da\"ta", 0), "*.txt", list, facts, definedHere).has_value());
+    EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "\"&calc&\"", list, facts, definedHere).has_value());
+    EXPECT_FALSE(buildListingCommand(request("\"", 0), "", list, facts, definedHere).has_value());
+  }
+}
+
+TEST(BuildListingCommand, DoubleByteTextKeepsItsSecondBytesAndStillRefusesEveryQuote) {
+  const char* list = "Z:\\k\\kestrune_dir.txt";
+  const CodePageFacts sjis = shiftJisFacts();
+  // U+8868 ends in 0x5C, katakana A in "A": the path is passed on byte for byte.
+  EXPECT_EQ(buildListingCommand(request("C:\\\x95\x5C", 0), "\x83\x41*.txt", list, sjis, definedHere),
+            "cmd /D /C Dir \"C:\\\x95\x5C\\\x83\x41*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
+  // No double-byte character has a quote for its second byte: after a lead
+  // byte, a quote still ends the quoted path.
+  EXPECT_FALSE(buildListingCommand(request("C:\\\x95\"", 0), "*.txt", list, sjis, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\data", 0), "\x81\"&calc&\"", list, sjis, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\\x95\x5C", 0), "\x95\x5C\"", list, sjis, definedHere).has_value());
 }
 
 TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
@@ -136,24 +184,29 @@ TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
       {"OS", false},
       {"C:\\%OS", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(expandsVariable(c.text, definedHere), c.expands) << '"' << c.text << '"';
+  for (const CodePageFacts& facts : AllKinds)
+    for (const auto& c : cases)
+      EXPECT_EQ(expandsVariable(c.text, definedHere, facts), c.expands) << '"' << c.text << '"';
 }
 
 TEST(BuildListingCommand, RefusesWhatTheInterpreterWouldExpand) {
   const char* list = "Z:\\k\\kestrune_dir.txt";
-  EXPECT_FALSE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, definedHere).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "%os%*.txt", list, definedHere).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\data", 0), "%DATE:~0,2%", list, definedHere).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, CodePageFacts{}, definedHere).has_value());
   EXPECT_FALSE(
-      buildListingCommand(request("C:\\data", 0), "*.txt", "Z:\\%OS%\\kestrune_dir.txt", definedHere).has_value());
+      buildListingCommand(request("C:\\data", 1), "%os%*.txt", list, CodePageFacts{}, definedHere).has_value());
+  EXPECT_FALSE(
+      buildListingCommand(request("C:\\data", 0), "%DATE:~0,2%", list, CodePageFacts{}, definedHere).has_value());
+  EXPECT_FALSE(
+      buildListingCommand(request("C:\\data", 0), "*.txt", "Z:\\%OS%\\kestrune_dir.txt", CodePageFacts{}, definedHere)
+          .has_value());
   // A lone sign, or a pair around a name nothing defines, is listed as typed.
-  EXPECT_EQ(buildListingCommand(request("C:\\100%", 0), "%NOSUCH%.txt", list, definedHere),
+  EXPECT_EQ(buildListingCommand(request("C:\\100%", 0), "%NOSUCH%.txt", list, CodePageFacts{}, definedHere),
             "cmd /D /C Dir \"C:\\100%\\%NOSUCH%.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
   // What the predicate says decides: with nothing defined, only the
   // interpreter's own names are refused.
   const auto nothing = [](std::string_view) { return false; };
-  EXPECT_TRUE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, nothing).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\p%CD%q", 0), "*.txt", list, nothing).has_value());
+  EXPECT_TRUE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, CodePageFacts{}, nothing).has_value());
+  EXPECT_FALSE(buildListingCommand(request("C:\\p%CD%q", 0), "*.txt", list, CodePageFacts{}, nothing).has_value());
 }
 
 TEST(ListedFolder, IsTheFolderThatDirListedForThePattern) {
@@ -181,10 +234,36 @@ TEST(ListedFolder, IsTheFolderThatDirListedForThePattern) {
       {"", "docs\\*.txt", false, "\\docs"},  // the root of the current drive
       {"", "*.txt", false, ""},
   };
-  for (const auto& c : cases) {
-    EXPECT_EQ(listedFolder(c.folder, c.pattern, c.patternNamesFolder), c.listed)
-        << '"' << c.folder << "\\" << c.pattern << '"';
-  }
+  for (const CodePageFacts& facts : AllKinds)
+    for (const auto& c : cases) {
+      EXPECT_EQ(listedFolder(c.folder, c.pattern, c.patternNamesFolder, facts), c.listed)
+          << '"' << c.folder << "\\" << c.pattern << '"';
+    }
+}
+
+TEST(ListedFolder, ASecondByteThatLooksLikeABackslashIsNoSeparator) {
+  const CodePageFacts sjis = shiftJisFacts();
+  // U+8868 is 95 5C in code page 932: its second byte is no separator.
+  const struct {
+    const char* pattern;
+    bool patternNamesFolder;
+    const char* listed;
+  } cases[] = {
+      {"\x95\x5C*.txt", false, "C:\\data"},
+      {"\x95\x5C\\*.txt", false, "C:\\data\\\x95\x5C"},
+      {"docs\\\x95\x5C", true, "C:\\data\\docs\\\x95\x5C"},
+      {"\x95\x5C\\", true, "C:\\data\\\x95\x5C"},
+      {"a\x95\x5C"
+       "b\\\x83\x41*.txt",
+       false,
+       "C:\\data\\a\x95\x5C"
+       "b"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(listedFolder("C:\\data", c.pattern, c.patternNamesFolder, sjis), c.listed) << c.pattern;
+  // Read as single bytes, the same pattern has a folder part.
+  EXPECT_EQ(patternFolderPart("\x95\x5C*.txt", CodePageFacts{}), "\x95");
+  EXPECT_EQ(patternFolderPart("\x95\x5C*.txt", sjis), "");
 }
 
 TEST(ComposeCandidatePath, BareNamesJoinTheListedFolderFullPathsStayAsTheyAre) {
@@ -204,6 +283,21 @@ TEST(ComposeCandidatePath, BareNamesJoinTheFolderFullPathsStayAsTheyAre) {
   SearchRequest odd = request("C:\\data", 0);
   odd.listingSwitches = " /B ";
   EXPECT_EQ(composeCandidatePath(odd, "a.txt"), "a.txt");
+}
+
+TEST(ComposeCandidatePath, AFolderEndingInADoubleByteCharacterKeepsIt) {
+  const CodePageFacts sjis = shiftJisFacts();
+  SearchInputs inputs;
+  inputs.folder = "C:\\\x94\xAD\x95\x5C\\";  // U+767A U+8868, typed with a backslash
+  const SearchRequest bare = requestFrom(inputs, sjis);
+  EXPECT_EQ(bare.folder, "C:\\\x94\xAD\x95\x5C");
+  EXPECT_EQ(composeCandidatePath(bare, "a.txt"), "C:\\\x94\xAD\x95\x5C\\a.txt");
+  EXPECT_EQ(composeCandidatePath(bare, "\x83\x5C.txt"), "C:\\\x94\xAD\x95\x5C\\\x83\x5C.txt");
+  inputs.folder = "C:\\\x94\xAD\x95\x5C";
+  EXPECT_EQ(composeCandidatePath(requestFrom(inputs, sjis), "a.txt"), "C:\\\x94\xAD\x95\x5C\\a.txt");
+  inputs.subfolders = 1;
+  EXPECT_EQ(composeCandidatePath(requestFrom(inputs, sjis), "C:\\\x94\xAD\x95\x5C\\a.txt"),
+            "C:\\\x94\xAD\x95\x5C\\a.txt");
 }
 
 }  // namespace

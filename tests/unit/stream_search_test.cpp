@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <random>
 
 namespace {
 
@@ -104,6 +105,57 @@ TEST(StreamSearch, LowersWholeCharactersOnlyAndHoldsBackACutOne) {
   EXPECT_TRUE(search.found(bytes.size(), reader(bytes, offset)));
   ASSERT_FALSE(lowered.empty());
   EXPECT_EQ(lowered.front(), "x") << "the lead byte waited for its trail byte";
+}
+
+bool foundOnCharacters(const std::string& bytes, const std::string& needle, std::size_t piece,
+                       std::size_t readSize = 1 << 20) {
+  const NeedleFinder finder(needle, identityLowerMap());
+  StreamSearch search(finder, piece, {}, shiftJisFacts());
+  std::size_t offset = 0;
+  return search.found(bytes.size(), reader(bytes, offset, readSize));
+}
+
+// Code page 932: the first character of each piece may begin in the piece
+// before, so where a piece begins a second byte, no match starts there.
+TEST(StreamSearch, DoubleByteMatchesBeginOnACharacterInEveryPiece) {
+  const std::string katakanaA = "\x83\x41";  // katakana A: its second byte is "A"
+  for (std::size_t piece = 1; piece <= 9; ++piece) {
+    for (std::size_t at = 0; at < 20; ++at) {
+      SCOPED_TRACE(testing::Message() << "piece " << piece << " at " << at);
+      // Katakana A at every offset, so that its second byte "A" falls on every piece
+      // boundary; "A" and "AB" never begin a character there.
+      const std::string bytes = std::string(at, '.') + katakanaA + "B" + std::string(20 - at, '.');
+      ASSERT_FALSE(foundOnCharacters(bytes, "A", piece));
+      ASSERT_FALSE(foundOnCharacters(bytes, "AB", piece));
+      ASSERT_FALSE(foundOnCharacters(bytes, "AB", piece, 3));
+      ASSERT_TRUE(foundOnCharacters(bytes, katakanaA + "B", piece));
+      ASSERT_TRUE(foundOnCharacters(bytes, "B", piece));
+      // Runs of lead-byte values before it decide by their length.
+      ASSERT_TRUE(foundOnCharacters(std::string(at, '\x81') + std::string(at % 2, '.') + "AB", "AB", piece));
+      ASSERT_FALSE(foundOnCharacters(std::string(2 * at + 1, '\x81') + "AB", "AB", piece));
+    }
+  }
+  // Without the code page's facts every byte begins a character.
+  EXPECT_TRUE(foundIn(katakanaA, "A", 1));
+}
+
+TEST(StreamSearch, DoubleBytePiecesAgreeWithTheWholeText) {
+  const char alphabet[] = {'\x81', '\x83', 'A', '\x41', '\\', '\x95', '\n', 'z'};
+  std::mt19937 random(932);
+  for (int round = 0; round < 3000; ++round) {
+    auto text = [&](std::size_t length) {
+      std::string t;
+      for (std::size_t i = 0; i < length; ++i)
+        t += alphabet[std::uniform_int_distribution<std::size_t>(0, sizeof alphabet - 1)(random)];
+      return t;
+    };
+    const std::string needle = text(1 + static_cast<std::size_t>(round % 5));
+    const std::string content = text(std::uniform_int_distribution<std::size_t>(0, 60)(random));
+    const bool expected = foundOnCharacterStartBySteps(content, needle, shiftJisFacts());
+    for (std::size_t piece = 1; piece <= 7; ++piece)
+      ASSERT_EQ(foundOnCharacters(content, needle, piece, 1 + static_cast<std::size_t>(round % 3)), expected)
+          << testing::PrintToString(content) << " / " << testing::PrintToString(needle) << " piece " << piece;
+  }
 }
 
 }  // namespace

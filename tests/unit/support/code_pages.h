@@ -1,5 +1,8 @@
 #pragma once
 // Code-page facts of real code pages, for tests that need more than one.
+#include <string_view>
+#include <vector>
+
 #include "platform/code_page_facts.h"
 
 // Code page 932 (Shift-JIS): lead bytes 0x81-0x9F and 0xE0-0xFC; single bytes
@@ -18,4 +21,32 @@ inline CodePageFacts utf8Facts() {
   facts.kind = CodePageKind::Utf8;
   for (unsigned b = 'A'; b <= 'Z'; ++b) facts.lower[b] = static_cast<unsigned char>(b + 32);
   return facts;
+}
+
+// Where the characters of single-byte or double-byte text begin, found by
+// stepping from the first byte: the plain rule that the rules which look back
+// from one byte must agree with. Entry i
+// is whether byte i begins a character; the last entry, the end, always does.
+// A lead byte takes the next byte with it when that byte is 0x40 or more.
+inline std::vector<bool> characterStartsBySteps(std::string_view text, const CodePageFacts& facts) {
+  std::vector<bool> starts(text.size() + 1, false);
+  for (std::size_t i = 0; i < text.size();) {
+    starts[i] = true;
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const bool pairs = facts.kind == CodePageKind::DoubleByte && facts.leadByte[byte] && i + 1 < text.size() &&
+                       static_cast<unsigned char>(text[i + 1]) >= 0x40;
+    i += pairs ? 2 : 1;
+  }
+  starts[text.size()] = true;
+  return starts;
+}
+
+// The plain containment rule for double-byte text: the needle's bytes at a
+// character start.
+inline bool foundOnCharacterStartBySteps(std::string_view content, std::string_view needle,
+                                         const CodePageFacts& facts) {
+  const std::vector<bool> starts = characterStartsBySteps(content, facts);
+  for (std::size_t at = 0; at + needle.size() <= content.size(); ++at)
+    if (starts[at] && content.substr(at, needle.size()) == needle) return true;
+  return false;
 }

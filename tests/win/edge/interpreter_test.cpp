@@ -8,6 +8,7 @@
 #include "harness/import_patch.h"
 #include "harness/temp_folder.h"
 #include "platform/file_path.h"
+#include "platform/system_code_page.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
     const ImportPatch failing("GetSystemDirectoryW", reinterpret_cast<void*>(&noSystemFolder));
     ASSERT_TRUE(failing.applied());
     EXPECT_EQ(systemCommandInterpreter(), L"");
-    const Listing listing = runListingCommands(request, toAnsi(list));
+    const Listing listing = runListingCommands(request, toAnsi(list), systemCodePageFacts());
     EXPECT_TRUE(listing.parts.empty()) << "no command may run, not even one that fails to start";
     EXPECT_FALSE(fileExists(list));
   }
@@ -38,7 +39,7 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
   const std::wstring interpreter = systemCommandInterpreter();
   EXPECT_EQ(interpreter.size() > 8 ? interpreter.substr(interpreter.size() - 8) : L"", L"\\cmd.exe");
   EXPECT_NE(interpreter[0], L'\\');
-  const Listing listing = runListingCommands(request, toAnsi(list));
+  const Listing listing = runListingCommands(request, toAnsi(list), systemCodePageFacts());
   ASSERT_EQ(listing.parts.size(), 2u);
   EXPECT_EQ(listing.parts[0].end, 7u);
   EXPECT_EQ(listing.parts[1].end, 14u);
