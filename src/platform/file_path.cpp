@@ -7,13 +7,15 @@
 
 std::wstring fileSystemPath(std::string_view ansiPath) {
   std::wstring path = toWide(ansiPath);
-  if (path.size() < ShortPathLimit) return path;
+  // Decided on the resolved path: a relative or root-relative one under a
+  // deep current folder is longer than it looks.
   const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return path;
   std::wstring full(needed, L'\0');
   const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
   if (written == 0 || written >= needed) return path;
   full.resize(written);
+  if (full.size() < ShortPathLimit) return path;
   return withExtendedLengthPrefix(full);
 }
 
