@@ -87,6 +87,23 @@ class ListedNames {
   bool codePagesDiffer_;
 };
 
+// Others may read the list while it is scanned, nothing may write or delete
+// it. Indexers, sync clients and virus scanners open a new file for a
+// moment; such a sharing violation passes within a while, so the open is
+// tried again for up to two seconds.
+UniqueHandle openListFile(const std::string& listFile) {
+  constexpr ULONGLONG PatienceMs = 2000;
+  constexpr DWORD RetryEveryMs = 20;
+  const std::wstring path = fileSystemPath(listFile);
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (file || GetLastError() != ERROR_SHARING_VIOLATION || GetTickCount64() - start >= PatienceMs) return file;
+    Sleep(RetryEveryMs);
+  }
+}
+
 }  // namespace
 
 std::string makeNeedle(const SearchRequest& request) {
@@ -97,18 +114,16 @@ std::string makeNeedle(const SearchRequest& request) {
 
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
                   std::uint64_t startOffset, const CodePageFacts& facts, const RowFn& addRow) {
-  // No sharing: nothing may write the list while it is read.
-  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const UniqueHandle file = openListFile(listFile);
   if (!file) return;
   if (startOffset != 0) {
     LARGE_INTEGER offset;
     offset.QuadPart = static_cast<LONGLONG>(startOffset);
     if (!SetFilePointerEx(file.get(), offset, nullptr, FILE_BEGIN)) return;
   }
-  ListFileLines lines([&file](char* buffer, std::size_t capacity) -> std::size_t {
+  ListFileLines lines([&file](char* buffer, std::size_t capacity) -> std::optional<std::size_t> {
     DWORD read = 0;
-    if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
+    if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return std::nullopt;
     return read;
   });
   CandidateTest test(needle, request.caseSensitive != 0, facts);
