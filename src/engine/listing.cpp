@@ -40,7 +40,9 @@ void runHiddenAndWait(const std::string& command) {
 }
 
 void runListingCommands(const SearchRequest& request, const std::string& listFile) {
-  for (const std::string& pattern : splitPatterns(request.filePatterns)) {
-    if (const auto command = buildListingCommand(request, pattern, listFile)) runHiddenAndWait(*command);
+  const std::vector<std::string> patterns = splitPatterns(request.filePatterns);
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    if (!patternSpelled(request, i)) continue;
+    if (const auto command = buildListingCommand(request, patterns[i], listFile)) runHiddenAndWait(*command);
   }
 }

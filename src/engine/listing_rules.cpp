@@ -22,6 +22,7 @@ std::string_view listingSwitchesFor(std::int32_t subfolders) {
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
                                                std::string_view listFile) {
   if (request.folder.find('"') != std::string::npos || pattern.find('"') != std::string_view::npos) return std::nullopt;
+  if (!request.folderSpelled) return std::nullopt;
   std::string command = "cmd /C Dir \"";
   command += request.folder;
   command += '\\';

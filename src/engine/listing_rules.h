@@ -19,7 +19,8 @@ std::vector<std::string> splitPatterns(std::string_view filePatterns);
 std::string_view listingSwitchesFor(std::int32_t subfolders);
 
 // The command that appends DIR's bare listing for one pattern to the list
-// file, or nothing when a double quote would break out of the quoted path.
+// file, or nothing when a double quote would break out of the quoted path or
+// the folder holds a character that the code page could not spell.
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
                                                std::string_view listFile);
 

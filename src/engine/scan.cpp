@@ -79,7 +79,10 @@ class ListedNames {
   std::string candidate(const SearchRequest& request, const std::string& line) const {
     std::string path = composeCandidatePath(request, line);
     if (!codePagesDiffer_ || isPlainAscii(line) || exists(path)) return path;
-    std::string oemPath = composeCandidatePath(request, toAnsi(oemToWide(line)));
+    // Only an exact reading: a stand-in or a look-alike names another file.
+    const std::optional<std::string> oemLine = oemToAnsiExactly(line);
+    if (!oemLine) return path;
+    std::string oemPath = composeCandidatePath(request, *oemLine);
     return exists(oemPath) ? oemPath : path;
   }
 

@@ -16,6 +16,9 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   results.clearResults();
   const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
   runListingCommands(request, listFile);
+  // A text with a character that the code page cannot spell is in no file as
+  // typed; its stand-in would match other text.
+  if (!request.searchTextSpelled) return;
   scanListFile(request, needle, listFile, freshLinesFrom, systemCodePageFacts(),
                [&results](const std::string& path) { results.addResult(path); });
 }
