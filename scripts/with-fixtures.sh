@@ -8,12 +8,14 @@
 #   slowly);
 # - KESTRUNE_UNREADABLE: "plain.txt" holding "hit" beside "unreadable.txt",
 #   a link to a write-only kernel file that not even root may open for
-#   reading (as root, no file of our own can be made unreadable).
+#   reading (as root, no file of our own can be made unreadable);
+# - KESTRUNE_UNWRITABLE_APP: a folder holding kestrune.exe in which not even
+#   root can create a file (chattr +i), undone before the trees go.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 use_private_prefix
 top=$(mktemp -d)
-trap 'rm -rf "$top"' EXIT
+trap 'chattr -i "$top/unwritable" 2>/dev/null || true; rm -rf "$top"' EXIT
 mkdir "$top/names" "$top/large" "$top/unreadable"
 for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
   printf 'a hit\n' >"$top/names/$name"
@@ -30,6 +32,12 @@ if [ -f "$write_only" ] && ! head -c1 "$write_only" >/dev/null 2>&1; then
   ln -s "$write_only" "$top/unreadable/unreadable.txt"
   KESTRUNE_UNREADABLE=$(winepath -w "$top/unreadable" 2>/dev/null)
   export KESTRUNE_UNREADABLE
+fi
+mkdir "$top/unwritable"
+cp "$KESTRUNE_BUILD/win/src/kestrune.exe" "$top/unwritable/"
+if chattr +i "$top/unwritable" 2>/dev/null; then
+  KESTRUNE_UNWRITABLE_APP=$(winepath -w "$top/unwritable" 2>/dev/null)
+  export KESTRUNE_UNWRITABLE_APP
 fi
 KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
 KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)

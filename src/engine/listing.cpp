@@ -7,7 +7,54 @@
 #include "platform/file_path.h"
 #include "platform/unique_handle.h"
 
-std::string listFilePath() { return toAnsi(executableFolder() + L"kestrune_dir.txt"); }
+namespace {
+
+constexpr wchar_t ListFileName[] = L"kestrune_dir.txt";
+
+// Opens the file the commands' ">>" will write, creating it when it is
+// missing; one that is there is not cut, so that a stale file which could
+// not be removed still ends where this search's lines will begin.
+bool listFileCanBeWritten(const std::string& listFile) {
+  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid();
+}
+
+// The list file in `folder`, a stale one removed, if the commands can write
+// it there. A path that the code page cannot spell is passed over: its
+// stand-ins would name another file, or none.
+std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder) {
+  if (folder.empty()) return std::nullopt;
+  const std::optional<std::string> path = toAnsiExactly(folder + ListFileName);
+  if (!path) return std::nullopt;
+  ListFilePlace place{*path, removeStaleListFile(*path)};
+  if (!listFileCanBeWritten(place.path)) return std::nullopt;
+  return place;
+}
+
+// "%LOCALAPPDATA%\Kestrune\", made when it is first needed.
+std::wstring ownLocalAppDataFolder() {
+  const std::wstring local = localAppDataFolder();
+  if (local.empty()) return {};
+  const std::wstring own = local + L"Kestrune\\";
+  CreateDirectoryW(own.c_str(), nullptr);
+  return own;
+}
+
+}  // namespace
+
+std::string listFilePath() { return toAnsi(executableFolder() + ListFileName); }
+
+ListFilePlace prepareListFile() {
+  if (auto place = writablePlaceIn(executableFolder())) return *place;
+  if (auto place = writablePlaceIn(ownLocalAppDataFolder())) return *place;
+  if (auto place = writablePlaceIn(temporaryFolder())) return *place;
+  // Nowhere to write: the commands add nothing, and the scan reads what the
+  // executable folder's list file holds of its own.
+  const std::string path = listFilePath();
+  return {path, removeStaleListFile(path)};
+}
 
 std::uint64_t removeStaleListFile(const std::string& listFile) {
   const std::wstring path = fileSystemPath(listFile);

@@ -14,6 +14,21 @@ std::string listFilePath();
 // names is taken for a result of this search.
 std::uint64_t removeStaleListFile(const std::string& listFile);
 
+// Where this search's list file is, and the offset at which its lines begin.
+struct ListFilePlace {
+  std::string path;
+  std::uint64_t freshLinesFrom = 0;
+};
+
+// Removes the previous search's list file and makes sure the commands can
+// write a new one: in the executable folder, or, where that folder refuses
+// it (a read-only medium, Program Files for a standard user, a folder at the
+// list file's path), in "%LOCALAPPDATA%\Kestrune\", else in the temporary
+// folder, with the same rules for a stale file there. A search that showed
+// nothing because its list could not be written would read as "no file
+// holds the text".
+ListFilePlace prepareListFile();
+
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::string& command);
 

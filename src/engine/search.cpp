@@ -12,13 +12,12 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   captureRequest(inputs);
   const SearchRequest& request = TheSearchRequest;
   const std::string needle = makeNeedle(request);
-  const std::string listFile = listFilePath();
   results.clearResults();
-  const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
-  runListingCommands(request, listFile);
+  const ListFilePlace list = prepareListFile();
+  runListingCommands(request, list.path);
   // A text with a character that the code page cannot spell is in no file as
   // typed; its stand-in would match other text.
   if (!request.searchTextSpelled) return;
-  scanListFile(request, needle, listFile, freshLinesFrom, systemCodePageFacts(),
+  scanListFile(request, needle, list.path, list.freshLinesFrom, systemCodePageFacts(),
                [&results](const std::string& path) { results.addResult(path); });
 }

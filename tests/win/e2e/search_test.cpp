@@ -159,7 +159,7 @@ TEST_F(SearchTest, ADoubleQuoteStopsItsCommandOnly) {
 
   app.search(L"hit", L"*.bas *.txt", data + L"\\\"");
   EXPECT_TRUE(app.rows().empty());
-  EXPECT_FALSE(fileExists(app.listFile())) << "no command ran";
+  EXPECT_TRUE(listLines(app).empty()) << "no command ran";
   EXPECT_EQ(app.close(), 0u);
 }
 
