@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
 #include "engine/listing_rules.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/containment.h"
 #include "engine/list_file_lines.h"

@@ -99,13 +99,7 @@ TEST(BuildListingCommand, RefusesAFolderOrPatternTheCodePageCouldNotSpell) {
     Listed listed;  // the patterns that build a command
   } cases[] = {
       {"all spelled", "D:\\?d?", {}, "*.txt a?.bas", {}, {"*.txt", "a?.bas"}},
-      {"a stand-in in the folder",
-       "D:\\?\xF3"
-       "d?",
-       {3, 6},
-       "*.txt *.bas",
-       {},
-       {}},
+      {"a stand-in in the folder", "D:\\?\xF3\x64?", {3, 6}, "*.txt *.bas", {}, {}},
       {"a stand-in after the folder's last backslash", "D:\\data\\?\\", {8}, "*.txt", {}, {}},
       {"a stand-in in the second pattern", "D:\\data", {}, "*.txt a?b.txt *.bas", {7}, {"*.txt", "*.bas"}},
       {"stand-ins in the first and last patterns", "D:\\data", {}, "?.txt *.bas x?", {0, 13}, {"*.bas"}},

@@ -16,7 +16,7 @@ TEST(AnsiTextTest, ACharacterTheCodePageCannotSpellIsNoLookAlike) {
     std::vector<std::size_t> standIns;
   } cases[] = {
       {L"caf\u00e9 \u00e0 la carte?", "caf\xE9 \xE0 la carte?", {}},  // a typed "?" is a "?"
-      {L"\u0141\u00f3d\u017a", "?\xF3" "d?", {0, 3}},                  // best fit: L and z
+      {L"\u0141\u00f3d\u017a", "?\xF3\x64?", {0, 3}},                 // best fit: L and z
       {L"a\u2215b", "a?b", {1}},                                      // best fit: a real "/"
       {L"a\uff0fb\uff02", "a?b?", {1, 3}},                            // best fit: "/" and a double quote
       {L"\u03a9\u20ac", "?\x80", {0}},                                // best fit: O; the euro sign is 0x80

@@ -44,7 +44,7 @@ TEST_F(Utf8CodePageTest, AMatchWhoseCharacterThePieceEndCutsIsFound) {
 }
 
 TEST_F(Utf8CodePageTest, EveryCharacterButALoneSurrogateIsSpelled) {
-  EXPECT_EQ(toAnsiExactly(L"\u0141\u00f3d\u017a").value_or("-"), "\xC5\x81\xC3\xB3" "d\xC5\xBA");
+  EXPECT_EQ(toAnsiExactly(L"\u0141\u00f3d\u017a").value_or("-"), "\xC5\x81\xC3\xB3\x64\xC5\xBA");
   const std::wstring lone = std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"b";
   EXPECT_FALSE(toAnsiExactly(lone).has_value());
   EXPECT_EQ(spellInAnsi(lone).standIns, std::vector<std::size_t>{1});
