@@ -8,6 +8,7 @@
 #include "engine/listing_rules.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/file_virtualization.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -50,6 +51,9 @@ std::wstring ownLocalAppDataFolder() {
 std::string listFilePath() { return toAnsi(executableFolder() + ListFileName); }
 
 ListFilePlace prepareListFile() {
+  // The test of the folder must not pass where only the program's writes
+  // would be redirected.
+  const FileVirtualizationOff asTheInterpreterSeesIt;
   if (auto place = writablePlaceIn(executableFolder())) return *place;
   if (auto place = writablePlaceIn(ownLocalAppDataFolder())) return *place;
   if (auto place = writablePlaceIn(temporaryFolder())) return *place;
