@@ -44,12 +44,25 @@ if ! dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'ok installe
   need+=(wine32:i386)
 fi
 
-[ ${#need[@]} -eq 0 ] && exit 0
+# A locale without a legacy code page, under which Wine's ANSI code page is
+# UTF-8 (65001), for the tests of that code page.
+utf8_locale=hi_IN
+make_locale=
+locale -a 2>/dev/null | grep -qix "$utf8_locale.utf8" || make_locale=1
+if [ -n "$make_locale" ] && [ ! -f /usr/share/i18n/locales/$utf8_locale ]; then need+=(locales); fi
 
-echo "Installing: ${need[*]}"
+[ ${#need[@]} -eq 0 ] && [ -z "$make_locale" ] && exit 0
+
 if [ "$(id -u)" -ne 0 ]; then sudo=sudo; else sudo=; fi
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  $sudo dpkg --add-architecture i386
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}"
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" wine64 >/dev/null
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${need[@]}" wine64 >/dev/null
+if [ -n "$make_locale" ]; then
+  echo "Making the locale $utf8_locale.UTF-8"
+  $sudo localedef -i $utf8_locale -f UTF-8 $utf8_locale.UTF-8
+fi

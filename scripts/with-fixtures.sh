@@ -12,11 +12,13 @@
 # - KESTRUNE_STUCK_LIST: an executable folder whose old list file names a
 #   real match ("stale.txt", holding "hit") and is immutable, so that its
 #   delete reports success while it stays.
+# - KESTRUNE_UNWRITABLE_APP: a folder holding kestrune.exe in which not even
+#   root can create a file (chattr +i), undone before the trees go.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 use_private_prefix
 top=$(mktemp -d)
-trap 'chattr -i "$top/stuck/kestrune_dir.txt" 2>/dev/null || true; rm -rf "$top"' EXIT
+trap 'chattr -i "$top/stuck/kestrune_dir.txt" "$top/unwritable" 2>/dev/null || true; rm -rf "$top"' EXIT
 mkdir "$top/names" "$top/large" "$top/unreadable" "$top/stuck"
 for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
   printf 'a hit\n' >"$top/names/$name"
@@ -39,6 +41,12 @@ stuck=$(winepath -w "$top/stuck" 2>/dev/null)
 printf '%s\\stale.txt\r\n' "$stuck" >"$top/stuck/kestrune_dir.txt"
 if chattr +i "$top/stuck/kestrune_dir.txt" 2>/dev/null; then
   export KESTRUNE_STUCK_LIST="$stuck"
+fi
+mkdir "$top/unwritable"
+cp "$KESTRUNE_BUILD/win/src/kestrune.exe" "$top/unwritable/"
+if chattr +i "$top/unwritable" 2>/dev/null; then
+  KESTRUNE_UNWRITABLE_APP=$(winepath -w "$top/unwritable" 2>/dev/null)
+  export KESTRUNE_UNWRITABLE_APP
 fi
 KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
 KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)

@@ -15,11 +15,15 @@
 
 namespace {
 
+using namespace std::string_view_literals;
+
 // Bytes of text and source code from the most to the least common; a byte
 // not listed is taken as rare. The weights fall off like word frequencies do,
-// so that a letter's two cases together still weigh less than a blank.
+// so that a letter's two cases together still weigh less than a blank. The
+// "sv" literal keeps its whole length: a string_view made from the bare
+// literal would end at the embedded NUL, leaving out both NUL and 0xFF.
 constexpr std::string_view CommonBytes =
-    " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ\r\n\t.,;:()_=-/\"'*{}<>#0123456789\0\xff";
+    " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ\r\n\t.,;:()_=-/\"'*{}<>#0123456789\0\xff"sv;
 
 unsigned commonness(unsigned char byte) {
   const auto at = CommonBytes.find(static_cast<char>(byte));

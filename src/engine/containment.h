@@ -34,6 +34,8 @@ class NeedleFinder {
     return foundIn(reinterpret_cast<const unsigned char*>(content.data()), content.size());
   }
   std::size_t size() const { return needle_.size(); }
+  // The two needle offsets whose bytes the skip tests, the rarer first.
+  std::array<std::size_t, 2> anchorOffsets() const { return {first_.offset, second_.offset}; }
 
  private:
   // The byte forms that fold to one needle byte, when few enough for vectors.

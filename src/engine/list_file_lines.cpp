@@ -13,7 +13,9 @@ bool ListFileLines::available() {
   if (pos_ < end_) return true;
   if (exhausted_) return false;
   pos_ = 0;
-  end_ = read_(buffer_.data(), buffer_.size());
+  const std::optional<std::size_t> got = read_(buffer_.data(), buffer_.size());
+  failed_ = !got;
+  end_ = got.value_or(0);
   exhausted_ = end_ == 0;
   return !exhausted_;
 }
@@ -34,5 +36,6 @@ bool ListFileLines::next(std::string& line) {
     if (available() && buffer_[pos_] == '\n') ++pos_;
     return true;
   }
-  return true;
+  // The end of the file ends the last line; a read error drops it.
+  return !failed_;
 }

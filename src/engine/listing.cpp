@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/listing_rules.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/file_virtualization.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -72,9 +74,63 @@ std::wstring finalFolderPath(const std::wstring& folder) {
   return folder;
 }
 
+constexpr wchar_t ListFileName[] = L"kestrune_dir.txt";
+
+// Opens the file the commands' ">>" will write, creating it when it is
+// missing; one that is there is not cut, so that a stale file which could
+// not be removed still ends where this search's lines will begin.
+bool listFileCanBeWritten(const std::string& listFile) {
+  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  return file.valid();
+}
+
+// The list file at `path`, held for this search and a stale one removed.
+ListFilePlace placeAt(const std::string& path) {
+  // Copies whose searches share this list file take turns: the mutex is held
+  // before the old file goes, and to the end of the scan.
+  HeldMutex inUse(listFileMutexName(path));
+  const std::uint64_t freshLinesFrom = removeStaleListFile(path);
+  return ListFilePlace{path, freshLinesFrom, std::move(inUse)};
+}
+
+// The list file in `folder`, a stale one removed, if the commands can write
+// it there. A path that the code page cannot spell is passed over: its
+// stand-ins would name another file, or none.
+std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder) {
+  if (folder.empty()) return std::nullopt;
+  const std::optional<std::string> path = toAnsiExactly(folder + ListFileName);
+  if (!path) return std::nullopt;
+  ListFilePlace place = placeAt(*path);
+  if (!listFileCanBeWritten(place.path)) return std::nullopt;
+  return place;
+}
+
+// "%LOCALAPPDATA%\Kestrune\", made when it is first needed.
+std::wstring ownLocalAppDataFolder() {
+  const std::wstring local = localAppDataFolder();
+  if (local.empty()) return {};
+  const std::wstring own = local + L"Kestrune\\";
+  CreateDirectoryW(own.c_str(), nullptr);
+  return own;
+}
+
 }  // namespace
 
-std::string listFilePath() { return toAnsi(executableFolder() + L"kestrune_dir.txt"); }
+std::string listFilePath() { return toAnsi(executableFolder() + ListFileName); }
+
+ListFilePlace prepareListFile() {
+  // The test of the folder must not pass where only the program's writes
+  // would be redirected.
+  const FileVirtualizationOff asTheInterpreterSeesIt;
+  if (auto place = writablePlaceIn(executableFolder())) return std::move(*place);
+  if (auto place = writablePlaceIn(ownLocalAppDataFolder())) return std::move(*place);
+  if (auto place = writablePlaceIn(temporaryFolder())) return std::move(*place);
+  // Nowhere to write: the commands add nothing, and the scan reads what the
+  // executable folder's list file holds of its own.
+  return placeAt(listFilePath());
+}
 
 std::uint64_t removeStaleListFile(const std::string& listFile) {
   const std::wstring path = fileSystemPath(listFile);
@@ -123,7 +179,10 @@ Listing runListingCommands(const SearchRequest& request, const std::string& list
   if (systemCommandInterpreter().empty()) return listing;
   const std::wstring listPath = fileSystemPath(listFile);
   std::uint64_t end = freshLinesFrom;
-  for (const std::string& pattern : splitPatterns(request.filePatterns)) {
+  const std::vector<std::string> patterns = splitPatterns(request.filePatterns);
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    if (!patternSpelled(request, i)) continue;
+    const std::string& pattern = patterns[i];
     const auto command = buildListingCommand(request, pattern, listFile, facts, isEnvironmentVariable);
     if (!command) continue;
     ListedPart part;

@@ -70,6 +70,7 @@ std::optional<std::string> buildListingCommand(const SearchRequest& request, std
   if (findByte(request.folder, '"', facts) != std::string_view::npos ||
       findByte(pattern, '"', facts) != std::string_view::npos)
     return std::nullopt;
+  if (!request.folderSpelled) return std::nullopt;
   // /D: the user's AutoRun command must not run first and change what DIR
   // writes (its code page, its folder, text of its own).
   std::string command = "cmd /D /C Dir \"";

@@ -34,8 +34,9 @@ using IsVariableDefinedFn = std::function<bool(std::string_view name)>;
 bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined, const CodePageFacts& facts);
 
 // The command that appends DIR's bare listing for one pattern to the list
-// file, or nothing when a double quote would break out of the quoted path or
-// the interpreter would replace part of the command with a variable's value.
+// file, or nothing when a double quote would break out of the quoted path,
+// the folder holds a character that the code page could not spell, or the
+// interpreter would replace part of the command with a variable's value.
 std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
                                                std::string_view listFile, const CodePageFacts& facts,
                                                const IsVariableDefinedFn& isDefined);

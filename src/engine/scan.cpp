@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "engine/containment.h"
 #include "engine/list_file_lines.h"
@@ -81,13 +82,33 @@ class ListedNames {
   std::string candidate(const SearchRequest& request, const std::string& listedFolder, const std::string& line) const {
     std::string path = composeCandidatePath(request, listedFolder, line);
     if (!codePagesDiffer_ || isPlainAscii(line) || exists(path)) return path;
-    std::string oemPath = composeCandidatePath(request, listedFolder, toAnsi(oemToWide(line)));
+    // Only an exact reading: a stand-in or a look-alike names another file.
+    const std::optional<std::string> oemLine = oemToAnsiExactly(line);
+    if (!oemLine) return path;
+    std::string oemPath = composeCandidatePath(request, listedFolder, *oemLine);
     return exists(oemPath) ? oemPath : path;
   }
 
  private:
   bool codePagesDiffer_;
 };
+
+// Others may read the list while it is scanned, nothing may write or delete
+// it. Indexers, sync clients and virus scanners open a new file for a
+// moment; such a sharing violation passes within a while, so the open is
+// tried again for up to two seconds.
+UniqueHandle openListFile(const std::string& listFile) {
+  constexpr ULONGLONG PatienceMs = 2000;
+  constexpr DWORD RetryEveryMs = 20;
+  const std::wstring path = fileSystemPath(listFile);
+  const ULONGLONG start = GetTickCount64();
+  for (;;) {
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (file || GetLastError() != ERROR_SHARING_VIOLATION || GetTickCount64() - start >= PatienceMs) return file;
+    Sleep(RetryEveryMs);
+  }
+}
 
 }  // namespace
 
@@ -100,9 +121,7 @@ std::string makeNeedle(const SearchRequest& request) {
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
                   const Listing& listing, const CodePageFacts& facts, const RowFn& addRow) {
   if (listing.parts.empty()) return;
-  // No sharing: nothing may write the list while it is read.
-  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const UniqueHandle file = openListFile(listFile);
   if (!file) return;
   if (listing.start != 0) {
     LARGE_INTEGER offset;
@@ -118,11 +137,15 @@ void scanListFile(const SearchRequest& request, std::string_view needle, const s
     std::uint64_t left = part.end > position ? part.end - position : 0;
     position = std::max(position, part.end);
     // Each part is read up to its own end only, so that its lines are its own.
-    ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::size_t {
+    ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::optional<std::size_t> {
       if (left == 0) return 0;
       DWORD read = 0;
       const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(capacity, left));
-      if (!ReadFile(file.get(), buffer, wanted, &read, nullptr) || read == 0) {
+      if (!ReadFile(file.get(), buffer, wanted, &read, nullptr)) {
+        fileEnded = true;
+        return std::nullopt;  // a failed read ends the lines, a cut one too
+      }
+      if (read == 0) {
         fileEnded = true;
         return 0;
       }

@@ -22,13 +22,12 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   captureRequest(inputs, facts);
   const SearchRequest& request = TheSearchRequest;
   const std::string needle = makeNeedle(request);
-  const std::string listFile = listFilePath();
   results.clearResults();
-  // Copies started from the same folder share the list file: one search at a
-  // time may remove, write and read it.
-  const HeldMutex listFileInUse(listFileMutexName(listFile));
-  const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
-  const Listing listing = runListingCommands(request, listFile, facts, freshLinesFrom);
-  scanListFile(request, needle, listFile, listing, facts,
+  const ListFilePlace list = prepareListFile();
+  const Listing listing = runListingCommands(request, list.path, facts, list.freshLinesFrom);
+  // A text with a character that the code page cannot spell is in no file as
+  // typed; its stand-in would match other text.
+  if (!request.searchTextSpelled) return;
+  scanListFile(request, needle, list.path, listing, facts,
                [&results](const std::string& path) { results.addResult(path); });
 }

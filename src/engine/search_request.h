@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/code_page_facts.h"
 
@@ -17,6 +18,11 @@ struct SearchInputs {
   std::string searchText;
   std::string filePatterns;
   std::string folder;  // as typed
+  // Byte offsets, in each text, where the code page's default character
+  // stands in for a character that the code page cannot spell.
+  std::vector<std::size_t> searchTextStandIns;
+  std::vector<std::size_t> filePatternsStandIns;
+  std::vector<std::size_t> folderStandIns;
 };
 
 struct SearchRequest {
@@ -26,10 +32,20 @@ struct SearchRequest {
   std::int32_t caseSensitive = 0;
   std::int32_t subfolders = 0;
   std::string listingSwitches;  // RecursiveSwitches or BareSwitches
+  // Whether the code page spelled each text as typed. A stand-in for a
+  // character it cannot spell names another file, or none, and is not the
+  // text looked for. Patterns in splitPatterns order; none listed: all are.
+  bool searchTextSpelled = true;
+  bool folderSpelled = true;
+  std::vector<bool> patternsSpelled;
 };
 
 // All six fields from the inputs: the switches follow the SubFolders state,
-// the folder is normalised in the code page the texts are in.
+// the folder is normalised in the code page the texts are in; and which of
+// the texts the code page spelled.
 SearchRequest requestFrom(const SearchInputs& inputs, const CodePageFacts& facts);
+
+// Whether pattern `index` (in splitPatterns order) was spelled as typed.
+bool patternSpelled(const SearchRequest& request, std::size_t index);
 
 extern SearchRequest TheSearchRequest;

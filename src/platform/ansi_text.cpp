@@ -4,26 +4,82 @@
 
 namespace {
 
-std::wstring widen(std::string_view text, UINT codePage) {
-  if (text.empty()) return {};
+std::optional<std::wstring> widen(std::string_view text, UINT codePage, DWORD flags) {
+  if (text.empty()) return std::wstring();
   const int length = static_cast<int>(text.size());
-  const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+  const int needed = MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
+  if (needed <= 0) return std::nullopt;
   std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-  MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), needed);
+  MultiByteToWideChar(codePage, flags, text.data(), length, wide.data(), needed);
   return wide;
+}
+
+std::optional<std::string> narrowWith(std::wstring_view wide, DWORD flags, BOOL* usedDefault) {
+  const int length = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(CP_ACP, flags, wide.data(), length, nullptr, 0, nullptr, nullptr);
+  if (needed <= 0) return std::nullopt;
+  std::string ansi(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(CP_ACP, flags, wide.data(), length, ansi.data(), needed, nullptr, usedDefault);
+  return ansi;
+}
+
+// Converts without best fit and tells whether every character was spelled.
+// UTF-8 takes neither the flag nor a default character; it can spell every
+// character but a lone surrogate, which it refuses when asked to.
+std::string narrow(std::wstring_view wide, bool& exact) {
+  exact = true;
+  if (wide.empty()) return {};
+  if (GetACP() == CP_UTF8) {
+    if (std::optional<std::string> strict = narrowWith(wide, WC_ERR_INVALID_CHARS, nullptr)) return *strict;
+    exact = false;
+    return narrowWith(wide, 0, nullptr).value_or(std::string());
+  }
+  BOOL usedDefault = FALSE;
+  std::optional<std::string> ansi = narrowWith(wide, WC_NO_BEST_FIT_CHARS, &usedDefault);
+  exact = ansi && !usedDefault;
+  return ansi.value_or(std::string());
 }
 
 }  // namespace
 
-std::wstring toWide(std::string_view ansi) { return widen(ansi, CP_ACP); }
+std::wstring toWide(std::string_view ansi) { return widen(ansi, CP_ACP, 0).value_or(std::wstring()); }
 
-std::wstring oemToWide(std::string_view oem) { return widen(oem, CP_OEMCP); }
+std::wstring oemToWide(std::string_view oem) { return widen(oem, CP_OEMCP, 0).value_or(std::wstring()); }
 
 std::string toAnsi(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int needed = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string ansi(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), length, ansi.data(), needed, nullptr, nullptr);
+  bool exact = true;
+  return narrow(wide, exact);
+}
+
+std::optional<std::string> toAnsiExactly(std::wstring_view wide) {
+  bool exact = true;
+  std::string ansi = narrow(wide, exact);
+  if (!exact) return std::nullopt;
   return ansi;
+}
+
+std::optional<std::string> oemToAnsiExactly(std::string_view oem) {
+  const std::optional<std::wstring> wide = widen(oem, CP_OEMCP, MB_ERR_INVALID_CHARS);
+  if (!wide) return std::nullopt;
+  return toAnsiExactly(*wide);
+}
+
+AnsiSpelling spellInAnsi(std::wstring_view wide) {
+  AnsiSpelling spelling;
+  bool exact = true;
+  spelling.text = narrow(wide, exact);
+  if (exact) return spelling;
+  // Rare: find the stand-ins one character at a time. The code pages that
+  // can be ANSI ones keep no state between characters, so the pieces join
+  // to the same text.
+  spelling.text.clear();
+  for (std::size_t i = 0; i < wide.size();) {
+    const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
+    const std::size_t units = pair ? 2 : 1;
+    const std::string piece = narrow(wide.substr(i, units), exact);
+    if (!exact) spelling.standIns.push_back(spelling.text.size());
+    spelling.text += piece;
+    i += units;
+  }
+  return spelling;
 }

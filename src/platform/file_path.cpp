@@ -5,16 +5,46 @@
 #include "platform/ansi_text.h"
 #include "platform/long_path.h"
 
+namespace {
+
+// A folder from a function that fills a buffer and answers the length it
+// needs, with a trailing backslash; empty when there is none.
+template <typename Fill>
+std::wstring folderFrom(Fill fill) {
+  std::wstring folder(MAX_PATH, L'\0');
+  DWORD length = fill(static_cast<DWORD>(folder.size()), folder.data());
+  if (length >= folder.size()) {
+    folder.resize(length);
+    length = fill(static_cast<DWORD>(folder.size()), folder.data());
+  }
+  if (length == 0 || length >= folder.size()) return {};
+  folder.resize(length);
+  if (folder.back() != L'\\') folder += L'\\';
+  return folder;
+}
+
+}  // namespace
+
 std::wstring fileSystemPath(std::string_view ansiPath) {
   std::wstring path = toWide(ansiPath);
-  if (path.size() < ShortPathLimit) return path;
+  // Decided on the resolved path: a relative or root-relative one under a
+  // deep current folder is longer than it looks.
   const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
   if (needed == 0) return path;
   std::wstring full(needed, L'\0');
   const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
   if (written == 0 || written >= needed) return path;
   full.resize(written);
+  if (full.size() < ShortPathLimit) return path;
   return withExtendedLengthPrefix(full);
+}
+
+std::wstring localAppDataFolder() {
+  return folderFrom([](DWORD size, wchar_t* buffer) { return GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, size); });
+}
+
+std::wstring temporaryFolder() {
+  return folderFrom([](DWORD size, wchar_t* buffer) { return GetTempPathW(size, buffer); });
 }
 
 std::wstring executableFolder() {

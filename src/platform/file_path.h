@@ -7,6 +7,11 @@
 // for the plain one, so that no path is ever used cut short.
 std::wstring fileSystemPath(std::string_view ansiPath);
 
+// The folder the per-user application data lives in (%LOCALAPPDATA%), and
+// the temporary folder, each with a trailing backslash; empty when unknown.
+std::wstring localAppDataFolder();
+std::wstring temporaryFolder();
+
 // The folder of the running executable, with its trailing backslash.
 std::wstring executableFolder();
 

@@ -2,6 +2,7 @@
 // Holds a named mutex, shared with every process of the session that asks
 // for the same name, from construction to destruction.
 #include <string>
+#include <utility>
 
 #include "platform/unique_handle.h"
 
@@ -12,6 +13,8 @@ class HeldMutex {
   explicit HeldMutex(const std::wstring& name);
   HeldMutex(const HeldMutex&) = delete;
   HeldMutex& operator=(const HeldMutex&) = delete;
+  HeldMutex(HeldMutex&& other) noexcept : mutex_(std::move(other.mutex_)), held_(std::exchange(other.held_, false)) {}
+  HeldMutex& operator=(HeldMutex&&) = delete;
   ~HeldMutex();
 
   bool held() const { return held_; }

@@ -5,14 +5,22 @@
 #include "platform/ansi_text.h"
 #include "window/main_window.h"
 
-std::string controlText(int id) {
+namespace {
+
+std::wstring wideControlText(int id) {
   const HWND control = GetDlgItem(MainWindow, id);
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   const int copied = GetWindowTextW(control, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied));
-  return toAnsi(text);
+  return text;
 }
+
+}  // namespace
+
+std::string controlText(int id) { return toAnsi(wideControlText(id)); }
+
+AnsiSpelling spelledControlText(int id) { return spellInAnsi(wideControlText(id)); }
 
 void setControlText(int id, std::string_view text) { SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str()); }
 

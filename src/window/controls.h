@@ -5,9 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ansi_text.h"
 #include "window/control_ids.h"
 
 std::string controlText(int id);
+// The same text, with where the code page could not spell it.
+AnsiSpelling spelledControlText(int id);
 void setControlText(int id, std::string_view text);
 
 // BST_UNCHECKED (0) or BST_CHECKED (1), passed through unchanged.

@@ -1,5 +1,7 @@
 #include "window/window_search.h"
 
+#include <utility>
+
 #include "engine/search.h"
 #include "window/controls.h"
 #include "window/results.h"
@@ -9,9 +11,15 @@ SearchInputs readSearchInputs() {
   SearchInputs inputs;
   inputs.caseSensitive = checkState(IDC_CASE_SENSITIVE);
   inputs.subfolders = checkState(IDC_SUBFOLDERS);
-  inputs.searchText = controlText(IDC_SEARCH_TEXT);
-  inputs.filePatterns = controlText(IDC_FILE_PATTERNS);
-  inputs.folder = controlText(IDC_FOLDER);
+  AnsiSpelling searchText = spelledControlText(IDC_SEARCH_TEXT);
+  AnsiSpelling filePatterns = spelledControlText(IDC_FILE_PATTERNS);
+  AnsiSpelling folder = spelledControlText(IDC_FOLDER);
+  inputs.searchText = std::move(searchText.text);
+  inputs.searchTextStandIns = std::move(searchText.standIns);
+  inputs.filePatterns = std::move(filePatterns.text);
+  inputs.filePatternsStandIns = std::move(filePatterns.standIns);
+  inputs.folder = std::move(folder.text);
+  inputs.folderStandIns = std::move(folder.standIns);
   return inputs;
 }
 

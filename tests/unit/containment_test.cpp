@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "support/code_pages.h"
@@ -46,6 +47,24 @@ TEST(ContainsFolded, FoldsTheContentWhileComparing) {
   EXPECT_FALSE(containsFolded("a needle", "NEEDLE", fold));  // the needle comes folded already
   // UTF-16 text does not hold an 8-bit needle of two letters or more.
   EXPECT_FALSE(containsFolded(std::string("n\0e\0e\0d\0l\0e\0", 12), "needle", fold));
+}
+
+TEST(NeedleFinder, SkipsOnTheRarestBytesCountingNulAndFfAsCommon) {
+  // NUL and 0xFF fill binary content; 0x80 and 0x81 are on no list of
+  // common bytes.
+  const struct {
+    std::string needle;
+    std::array<std::size_t, 2> anchors;
+  } cases[] = {
+      {std::string("\0\x80\x81", 3), {1, 2}},
+      {std::string("\x80\0\x81", 3), {0, 2}},
+      {"\xff\x80\x81", {1, 2}},
+      {std::string("\0\xff\x80", 3), {2, 1}},
+  };
+  for (const auto& c : cases) {
+    const NeedleFinder finder(c.needle, identityLowerMap());
+    EXPECT_EQ(finder.anchorOffsets(), c.anchors) << testing::PrintToString(c.needle);
+  }
 }
 
 TEST(ApplyLowerMap, MapsEveryByteIncludingNul) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -76,20 +77,44 @@ TEST(ListFileLines, ALongLineIsNotCut) {
   EXPECT_EQ(linesOf(longLine + "\r\ny", 1024), (Lines{longLine, "y"}));
 }
 
-TEST(ListFileLines, AReadErrorEndsTheFile) {
-  int calls = 0;
+// Reads `bytes` in pieces of `pieceSize`, then fails instead of ending.
+std::vector<std::string> linesBeforeAnError(const std::string& bytes, std::size_t pieceSize) {
+  std::size_t offset = 0;
   ListFileLines reader(
-      [&](char* buffer, std::size_t) -> std::size_t {
-        if (calls++ > 0) return 0;
-        std::memcpy(buffer, "ab", 2);
-        return 2;
+      [&](char* buffer, std::size_t capacity) -> std::optional<std::size_t> {
+        if (offset == bytes.size()) return std::nullopt;
+        const std::size_t n = std::min({capacity, pieceSize, bytes.size() - offset});
+        std::memcpy(buffer, bytes.data() + offset, n);
+        offset += n;
+        return n;
       },
-      2);
+      3);
+  std::vector<std::string> lines;
   std::string line;
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, "ab");
-  EXPECT_FALSE(reader.next(line));
-  EXPECT_FALSE(reader.next(line));
+  while (reader.next(line)) lines.push_back(line);
+  EXPECT_FALSE(reader.next(line)) << "the lines stay ended";
+  return lines;
+}
+
+TEST(ListFileLines, AReadErrorEndsTheLinesWithoutAPartialOne) {
+  const struct {
+    std::string bytes;  // read before the error
+    Lines lines;
+  } cases[] = {
+      {"", {}},
+      {"C:\\data\\a.txt", {}},     // cut in the middle of a path
+      {"a\r\nC:\\da", {"a"}},      // a whole line, then part of one
+      {"a\r\nb\r\n", {"a", "b"}},  // the error right after a terminator
+      {"a\r", {"a"}},              // a CR ends its line; the error only hides an LF
+      {"a\x1A"
+       "b",
+       {"a"}},  // Ctrl-Z ended the file before the error
+  };
+  for (const auto& c : cases) {
+    for (std::size_t piece : {1u, 2u, 64u}) {
+      EXPECT_EQ(linesBeforeAnError(c.bytes, piece), c.lines) << testing::PrintToString(c.bytes) << " piece " << piece;
+    }
+  }
 }
 
 }  // namespace

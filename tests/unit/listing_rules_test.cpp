@@ -273,6 +273,52 @@ TEST(ComposeCandidatePath, BareNamesJoinTheListedFolderFullPathsStayAsTheyAre) {
             "C:\\data\\docs\\sub\\a.txt");
 }
 
+// The window's conversion put the code page's default character "?" where
+// it could not spell a character: "D:\?ód?" for "D:\Łódź". A "?" typed as
+// such is a wildcard and stays one.
+TEST(BuildListingCommand, RefusesAFolderOrPatternTheCodePageCouldNotSpell) {
+  const char* list = "Z:\\k\\kestrune_dir.txt";
+  using Listed = std::vector<std::string>;
+  const struct {
+    const char* name;
+    std::string folder;
+    std::vector<std::size_t> folderStandIns;
+    std::string patterns;
+    std::vector<std::size_t> patternStandIns;
+    Listed listed;  // the patterns that build a command
+  } cases[] = {
+      {"all spelled", "D:\\?d?", {}, "*.txt a?.bas", {}, {"*.txt", "a?.bas"}},
+      {"a stand-in in the folder", "D:\\?\xF3\x64?", {3, 6}, "*.txt *.bas", {}, {}},
+      {"a stand-in after the folder's last backslash", "D:\\data\\?\\", {8}, "*.txt", {}, {}},
+      {"a stand-in in the second pattern", "D:\\data", {}, "*.txt a?b.txt *.bas", {7}, {"*.txt", "*.bas"}},
+      {"stand-ins in the first and last patterns", "D:\\data", {}, "?.txt *.bas x?", {0, 13}, {"*.bas"}},
+      {"a typed ? beside a stand-in", "D:\\data", {}, "?.txt ?.txt", {6}, {"?.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SearchInputs inputs;
+    inputs.folder = c.folder;
+    inputs.folderStandIns = c.folderStandIns;
+    inputs.filePatterns = c.patterns;
+    inputs.filePatternsStandIns = c.patternStandIns;
+    const SearchRequest r = requestFrom(inputs, CodePageFacts{});
+    Listed listed;
+    const std::vector<std::string> patterns = splitPatterns(r.filePatterns);
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+      if (patternSpelled(r, i) && buildListingCommand(r, patterns[i], list, CodePageFacts{}, definedHere))
+        listed.push_back(patterns[i]);
+    EXPECT_EQ(listed, c.listed);
+  }
+}
+
+TEST(RequestFrom, TellsWhetherTheSearchTextWasSpelled) {
+  SearchInputs inputs;
+  inputs.searchText = "L?d?";
+  EXPECT_TRUE(requestFrom(inputs, CodePageFacts{}).searchTextSpelled) << "a typed ? is a ?";
+  inputs.searchTextStandIns = {0, 3};
+  EXPECT_FALSE(requestFrom(inputs, CodePageFacts{}).searchTextSpelled);
+}
+
 TEST(ComposeCandidatePath, BareNamesJoinTheFolderFullPathsStayAsTheyAre) {
   EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), "a.txt"), "C:\\data\\a.txt");
   EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), ""), "C:\\data\\");

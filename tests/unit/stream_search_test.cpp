@@ -158,4 +158,44 @@ TEST(StreamSearch, DoubleBytePiecesAgreeWithTheWholeText) {
   }
 }
 
+// Lowers UTF-8 the way a conversion through UTF-16 does: a sequence cut
+// short is no character and comes back as "?"; A-umlaut (C3 84) lowers to
+// a-umlaut (C3 A4), and ASCII letters lower.
+void lowerUtf8(unsigned char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count;) {
+    if (bytes[i] < 0x80) {
+      if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<unsigned char>(bytes[i] + 32);
+      ++i;
+    } else if (bytes[i] >= 0xC2 && bytes[i] <= 0xDF && i + 1 < count && (bytes[i + 1] & 0xC0) == 0x80) {
+      if (bytes[i] == 0xC3 && bytes[i + 1] == 0x84) bytes[i + 1] = 0xA4;
+      i += 2;
+    } else {
+      bytes[i++] = '?';
+    }
+  }
+}
+
+// Whether "k\xC3\xA4se" is found in `bytes` read in pieces of `piece`,
+// lowered by whole characters as the code page `facts` tell them.
+bool foundLoweredInUtf8(const std::string& bytes, std::size_t piece, const CodePageFacts& facts) {
+  const NeedleFinder finder("k\xC3\xA4se", identityLowerMap());
+  StreamSearch search(finder, piece, [&facts](unsigned char* data, std::size_t count, bool last) {
+    return lowerWholeCharacters(data, count, last, facts, lowerUtf8);
+  });
+  std::size_t offset = 0;
+  return search.found(bytes.size(), reader(bytes, offset));
+}
+
+TEST(StreamSearch, FindsAMatchWhoseUtf8CharacterAPieceBoundaryCuts) {
+  const std::string word = "K\xC3\x84SE";
+  for (std::size_t piece = 1; piece <= 9; ++piece) {
+    for (std::size_t at = 0; at <= 12; ++at) {
+      const std::string bytes = std::string(at, '.') + word + "...";
+      EXPECT_TRUE(foundLoweredInUtf8(bytes, piece, utf8Facts())) << "piece " << piece << " at " << at;
+    }
+  }
+  // The fixture does cut the character: lowered in halves, it is missed.
+  EXPECT_FALSE(foundLoweredInUtf8("..K\xC3\x84SE", 4, CodePageFacts{}));
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -71,20 +72,99 @@ TEST_F(HostileTest, AFolderAtTheSettingsPathIsLeftAlone) {
   EXPECT_TRUE(GetFileAttributesW(settings().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-TEST_F(HostileTest, AFolderAtTheListPathGivesNoRowsAndTheWindowGoesOn) {
+// Sets a variable of this program's environment, which the copies of
+// Kestrune it starts inherit, and restores it when it goes.
+class ScopedVariable {
+ public:
+  ScopedVariable(const wchar_t* name, const std::wstring& value) : name_(name) {
+    wchar_t old[32768];
+    const DWORD length = GetEnvironmentVariableW(name, old, 32768);
+    if (length > 0 && length < 32768) old_ = std::wstring(old, length);
+    SetEnvironmentVariableW(name, value.c_str());
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+  ~ScopedVariable() { SetEnvironmentVariableW(name_, old_ ? old_->c_str() : nullptr); }
+
+ private:
+  const wchar_t* name_;
+  std::optional<std::wstring> old_;
+};
+
+// Where the list goes when the executable folder refuses it: folders of this
+// test's own stand for the per-user and the temporary folder.
+class ListElsewhereTest : public HostileTest {
+ protected:
+  void SetUp() override {
+    makeFolder(local);
+    makeFolder(temp);
+    makeFolder(data);
+    writeFile(hit, "hit");
+  }
+  std::wstring perUserList() const { return local + L"\\Kestrune\\kestrune_dir.txt"; }
+  std::wstring tempList() const { return temp + L"\\kestrune_dir.txt"; }
+  std::vector<std::string> linesOf(const std::wstring& list) const {
+    return nonEmptyLines(readFile(list).value_or(""));
+  }
+
+  const std::wstring local = root / L"local";
+  const std::wstring temp = root / L"temp";
   const std::wstring data = root / L"data";
-  makeFolder(data);
-  writeFile(data + L"\\hit.txt", "hit");
+  const std::wstring hit = data + L"\\hit.txt";
+  const ScopedVariable localAppData{L"LOCALAPPDATA", local};
+  const ScopedVariable tmp{L"TMP", temp};
+  const ScopedVariable tempVariable{L"TEMP", temp};
+};
+
+TEST_F(ListElsewhereTest, AFolderAtTheListPathSendsTheListToThePerUserFolder) {
   makeFolder(appFolder() + L"\\kestrune_dir.txt");
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
   app.search(L"hit", L"*.txt", data);
-  EXPECT_TRUE(app.rows().empty());
+  EXPECT_EQ(app.rows(), Rows{hit});
+  EXPECT_EQ(linesOf(perUserList()), std::vector<std::string>{"hit.txt"}) << "made with its folder";
   app.search(L"", L"*.txt", data);
-  EXPECT_TRUE(app.rows().empty());
+  EXPECT_EQ(app.rows(), Rows{hit});
+
+  // A stale list there is removed as one in the executable folder would be.
+  const std::wstring stale = data + L"\\stale.dat";
+  writeFile(stale, "hit");
+  writeFile(perUserList(), toAnsi(stale) + "\r\n");
+  SetFileAttributesW(perUserList().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+  app.search(L"hit", L"*.txt", data, false, true);
+  EXPECT_EQ(app.rows(), Rows{hit});
+
+  // Where the per-user folder refuses it too, the temporary folder takes it.
+  removeTree(perUserList());
+  makeFolder(perUserList());
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{hit});
+  EXPECT_EQ(linesOf(tempList()), std::vector<std::string>{"hit.txt"});
+
   app.setText(IDC_SEARCH_TEXT, L"hit");
   EXPECT_EQ(app.close(), 0u);
   EXPECT_EQ(keysOf(readFile(settings()).value_or("")), AllKeys);
+  EXPECT_TRUE(GetFileAttributesW(app.listFile().c_str()) & FILE_ATTRIBUTE_DIRECTORY) << "left alone";
+}
+
+// A folder holding kestrune.exe that not even root may create a file in, as
+// Program Files is for a standard user and a read-only share for anyone:
+// made by the test runner and named in KESTRUNE_UNWRITABLE_APP.
+TEST_F(ListElsewhereTest, AnExecutableFolderThatRefusesFilesStillSearches) {
+  const char* folder = std::getenv("KESTRUNE_UNWRITABLE_APP");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring unwritable = toWide(folder);
+  writeFile(unwritable + L"\\probe.txt", "x");
+  ASSERT_FALSE(fileExists(unwritable + L"\\probe.txt")) << "the folder takes no file";
+  Kestrune app(unwritable);
+  ASSERT_TRUE(app.window());
+  for (const bool subfolders : {false, true}) {
+    app.search(L"hit", L"*.txt", data, false, subfolders);
+    EXPECT_EQ(app.rows(), Rows{hit});
+  }
+  EXPECT_FALSE(fileExists(app.listFile()));
+  EXPECT_EQ(linesOf(perUserList()), std::vector<std::string>{toAnsi(hit)});
+  EXPECT_EQ(app.close(), 0u);
 }
 
 // Candidates that are listed but hold nothing readable, beside one that holds

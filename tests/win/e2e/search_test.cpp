@@ -199,7 +199,7 @@ TEST_F(SearchTest, AFolderInWhichCmdWouldExpandAVariableIsNotListed) {
       app.search(L"", L"*.txt", data + L"\\" + folder, false, recursive);
       EXPECT_TRUE(app.rows().empty());
     }
-    EXPECT_FALSE(fileExists(app.listFile())) << "no command ran";
+    EXPECT_EQ(readFile(app.listFile()).value_or(""), "") << "no command ran";
   }
   // A pattern alone can do the same.
   app.search(L"", L"p%OS%q\\*.txt", data);
@@ -266,7 +266,55 @@ TEST_F(SearchTest, ADoubleQuoteStopsItsCommandOnly) {
 
   app.search(L"hit", L"*.bas *.txt", data + L"\\\"");
   EXPECT_TRUE(app.rows().empty());
-  EXPECT_FALSE(fileExists(app.listFile())) << "no command ran";
+  EXPECT_TRUE(listLines(app).empty()) << "no command ran";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// What best fit would make of a text: the look-alike a character that the
+// code page cannot spell would become.
+std::wstring bestFitOf(const std::wstring& text) {
+  char bytes[64] = {};
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), bytes, sizeof bytes - 1, nullptr,
+                      nullptr);
+  return toWide(bytes);
+}
+
+TEST_F(SearchTest, ACharacterTheCodePageCannotSpellIsNeverReadAsALookAlike) {
+  const std::wstring lodz = L"\u0141\u00f3d\u017a";  // Łódź
+  const std::wstring slashed = L"a\u2215b";          // with a division slash
+  ASSERT_NE(bestFitOf(lodz), lodz) << "the test needs a code page without Ł";
+  // Decoys where best fit would look: the folder and the file its look-alike
+  // names, a real subfolder a\b, and a file holding the look-alike text; and
+  // one holding the stand-in text "?ód?".
+  put(bestFitOf(lodz) + L"\\hit.txt", "hit");
+  put(bestFitOf(lodz) + L".txt", "hit");
+  put(L"stand-in.txt", toAnsi(lodz));
+  put(L"a\\b\\hit.txt", "hit");
+  put(L"lodz.txt", "hit in " + toAnsi(bestFitOf(lodz)) + " and Lodz");
+  const auto bas = put(L"hit.bas", "hit");
+  makeFolder(data + L"\\" + lodz);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+
+  for (const std::wstring& folder : {lodz, slashed}) {
+    SCOPED_TRACE(toAnsi(folder));
+    for (const wchar_t* text : {L"hit", L""}) {
+      app.search(text, L"*.txt *.bas", data + L"\\" + folder, false, true);
+      EXPECT_TRUE(app.rows().empty());
+      EXPECT_TRUE(listLines(app).empty()) << "no command ran";
+    }
+  }
+  // A pattern builds no command of its own; the others still list.
+  app.search(L"hit", lodz + L".txt *.bas", data);
+  EXPECT_EQ(app.rows(), Rows{bas});
+  EXPECT_EQ(listLines(app), std::vector<std::string>{"hit.bas"});
+  // A search text holds the same letters only as typed.
+  for (const bool caseSensitive : {false, true}) {
+    app.search(lodz, L"*.txt", data, caseSensitive);
+    EXPECT_TRUE(app.rows().empty());
+  }
+  app.search(L"Lodz", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{data + L"\\lodz.txt"}) << "the fixture holds the look-alike";
   EXPECT_EQ(app.close(), 0u);
 }
 

@@ -111,4 +111,19 @@ TEST_F(HostileListTest, LinesInTheOemCodePageNameTheRealFiles) {
   EXPECT_EQ(scan(list, "x"), Rows{expected});
 }
 
+TEST_F(HostileListTest, AnOemReadingIsTakenOnlyWhenItConvertsExactly) {
+  if (GetACP() != 1252 || GetOEMCP() != 437) GTEST_SKIP() << "needs code pages 1252 and 437";
+  // The OEM byte 0xEA is an omega, which code page 1252 cannot spell; best
+  // fit would read it as the name of another file, which holds the text.
+  char lookAlike[8] = {};
+  WideCharToMultiByte(CP_ACP, 0, L"\u03a9", 1, lookAlike, sizeof lookAlike, nullptr, nullptr);
+  ASSERT_NE(std::string(lookAlike), "?") << "the test needs a code page with a best fit for it";
+  const std::wstring decoy = root / (toWide(lookAlike) + L".txt");
+  writeFile(decoy, "x");
+  const std::string line = toAnsi(root.path()) + "\\\xEA.txt";
+  writeFile(list, line + "\r\n");
+  EXPECT_TRUE(scan(list, "x").empty());
+  EXPECT_EQ(scan(list, ""), Rows{line}) << "the line as it stands";
+}
+
 }  // namespace

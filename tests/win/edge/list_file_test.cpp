@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <thread>
+
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "harness/files.h"
@@ -173,6 +175,44 @@ TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
                       toAnsi(root.path()) + "\r\n");
   EXPECT_EQ(scan(toAnsi(list), 0, "needle"), Rows{toAnsi(big)});
   EXPECT_FALSE(fileExists(root / L"missing.bin"));
+}
+
+// Indexers, sync clients and virus scanners open a fresh file for a moment.
+TEST(ListFileTest, AListFileHeldOpenForAMomentIsStillRead) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  writeFile(list, "a\r\nb\r\n");
+  constexpr DWORD All = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const struct {
+    const char* name;
+    DWORD access;
+    DWORD share;
+  } holders[] = {
+      {"reading, sharing reading", GENERIC_READ, FILE_SHARE_READ},
+      {"reading, sharing nothing", GENERIC_READ, 0},
+      {"writing, sharing everything", GENERIC_WRITE, All},
+  };
+  for (const auto& h : holders) {
+    SCOPED_TRACE(h.name);
+    const HANDLE held = CreateFileW(list.c_str(), h.access, h.share, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread holder([held] {
+      Sleep(300);  // how long the other program keeps it
+      CloseHandle(held);
+    });
+    EXPECT_EQ(scan(toAnsi(list), 0), (Rows{"a", "b"}));
+    holder.join();
+  }
+}
+
+TEST(ListFileTest, AListFileHeldOpenForGoodGivesNoLinesAndNoHang) {
+  TempFolder root;
+  const std::wstring list = root / L"kestrune_dir.txt";
+  writeFile(list, "a\r\n");
+  const HANDLE held = CreateFileW(list.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(scan(toAnsi(list), 0).empty());
+  CloseHandle(held);
 }
 
 }  // namespace
