@@ -7,6 +7,7 @@
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -229,18 +230,16 @@ TEST_F(SearchTest, FindsCandidatesWhosePathsPassTheOldLengthLimit) {
 TEST_F(SearchTest, SearchesFilesOthersHoldOpenUnlessTheyShareNothing) {
   const auto shared = put(L"shared.txt", "hit");
   const auto exclusive = put(L"exclusive.txt", "hit");
-  const HANDLE writer = CreateFileW(shared.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-  const HANDLE locker =
-      CreateFileW(exclusive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+  const UniqueHandle writer(CreateFileW(shared.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueHandle locker(
+      CreateFileW(exclusive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(locker);
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
   app.search(L"hit", L"*.txt", data);
   EXPECT_EQ(app.rows(), Rows{shared});
-  CloseHandle(writer);
-  CloseHandle(locker);
   EXPECT_EQ(app.close(), 0u);
 }
 
