@@ -243,6 +243,29 @@ TEST_F(SearchTest, SearchesFilesOthersHoldOpenUnlessTheyShareNothing) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(SearchTest, FindsACandidateThatAnotherProgramHoldsOpenWithDeleteAccess) {
+  const auto held = put(L"held.txt", "hit");
+  // As a program that may rename or delete the file while it has it open.
+  const UniqueHandle holder(CreateFileW(held.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(holder);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{held});
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, AnUpperCaseNeedleBeyondAsciiIsLoweredByTheCodePage) {
+  const auto acute = put(L"acute.txt", "caf\xE9 noir");  // e acute in cp1252
+  put(L"plain.txt", "cafe noir");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"CAF\u00c9", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{acute});
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(SearchTest, EnterInTheInputsRunsASearch) {
   const auto hit = put(L"hit.txt", "hit");
   Kestrune app(root / L"app");

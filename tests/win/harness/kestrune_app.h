@@ -60,6 +60,10 @@ class Kestrune {
   void pressKey(UINT virtualKey, wchar_t character = 0, bool alt = false) const;
   // Waits until the window has handled everything posted to it so far.
   void settle() const;
+  // Waits until no process that the program started (an application that
+  // opens a result, a listing command) is running any more; false if one
+  // still ran at the time-out.
+  bool waitForItsChildren() const;
 
   RECT outerRect() const;
   RECT clientRect() const;
