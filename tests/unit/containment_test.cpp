@@ -2,14 +2,9 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "support/lower_maps.h"
 
-// An ASCII-only fold, enough to exercise folding while comparing.
-LowerMap asciiFold() {
-  LowerMap map = identityLowerMap();
-  for (int c = 'A'; c <= 'Z'; ++c) map[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'A' + 'a');
-  return map;
-}
+namespace {
 
 TEST(ContainsFolded, FindsTheNeedleAnywhereAndNothingElse) {
   const LowerMap same = identityLowerMap();
@@ -36,7 +31,7 @@ TEST(ContainsFolded, FindsTheNeedleAnywhereAndNothingElse) {
 }
 
 TEST(ContainsFolded, FoldsTheContentWhileComparing) {
-  const LowerMap fold = asciiFold();
+  const LowerMap fold = asciiLowerMap();  // enough to exercise folding while comparing
   EXPECT_TRUE(containsFolded("A NEEDLE", "needle", fold));
   EXPECT_TRUE(containsFolded("a nEeDlE", "needle", fold));
   EXPECT_FALSE(containsFolded("a needle", "NEEDLE", fold));  // the needle comes folded already

@@ -54,14 +54,21 @@ class OpenTest : public testing::Test {
   std::vector<std::wstring> opened(std::size_t count, DWORD timeout = 20000) const {
     const DWORD deadline = GetTickCount() + timeout;
     for (;;) {
+      // Whole lines only: one may be being written.
+      std::string text = readFile(record).value_or("");
+      text.resize(text.rfind('\n') + 1);
       std::vector<std::wstring> lines;
-      const std::wstring text = fromUtf8(readFile(record).value_or(""));
-      std::size_t start = 0;
-      for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
+      for (const std::string& line : textLines(text)) lines.push_back(fromUtf8(line));
       if (lines.size() >= count || static_cast<int>(deadline - GetTickCount()) <= 0) return lines;
       Sleep(20);
     }
+  }
+
+  // Once every process that the program started has ended, none was an
+  // application opening a result.
+  void expectNothingOpened(const Kestrune& app, const char* by) const {
+    EXPECT_TRUE(app.waitForItsChildren());
+    EXPECT_FALSE(fileExists(record)) << by << " opened " << fromUtf8(readFile(record).value_or(""));
   }
 
   static LPARAM pointOnRow(const Kestrune& app, int row) {
@@ -148,8 +155,7 @@ TEST_F(OpenTest, ASingleClickOnARowOpensNothingADoubleClickDoes) {
   ASSERT_EQ(rows.size(), 2u);
   clickRow(app, 1);
   EXPECT_EQ(app.selectedRow(), 1) << "the click reached the list";
-  EXPECT_TRUE(app.waitForItsChildren());
-  EXPECT_FALSE(fileExists(record)) << "a click opened " << fromUtf8(readFile(record).value_or(""));
+  expectNothingOpened(app, "a click");
   doubleClickRow(app, 0);
   const auto lines = opened(1);
   ASSERT_EQ(lines.size(), 1u);
@@ -170,8 +176,7 @@ TEST_F(OpenTest, EnterInAnInputWithARowSelectedSearchesAndOpensNothing) {
   app.pressKey(VK_RETURN, L'\r');
   app.settle();
   EXPECT_EQ(app.rows().size(), 2u) << "Enter searched again";
-  EXPECT_TRUE(app.waitForItsChildren());
-  EXPECT_FALSE(fileExists(record)) << "Enter opened " << fromUtf8(readFile(record).value_or(""));
+  expectNothingOpened(app, "Enter");
   EXPECT_EQ(app.close(), 0u);
 }
 

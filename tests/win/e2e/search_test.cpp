@@ -33,18 +33,7 @@ class SearchTest : public testing::Test {
     return path;
   }
 
-  std::vector<std::string> listLines(const Kestrune& app) {
-    std::vector<std::string> lines;
-    const std::string bytes = readFile(app.listFile()).value_or("");
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-      const std::size_t end = bytes.find("\r\n", start);
-      lines.push_back(bytes.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> listLines(const Kestrune& app) { return textLines(readFile(app.listFile()).value_or("")); }
 
   TempFolder root;
   std::wstring data;
