@@ -5,27 +5,22 @@
 
 #include "containment_cases.h"
 #include "support/code_pages.h"
+#include "support/lower_maps.h"
 
 namespace {
 
 void finder(benchmark::State& state, const ContainmentCase& c, bool caseSensitive) {
   const std::string buffer = benchBuffer(c);
   // Case-sensitive runs look for the upper-case form, so that at-end cases match.
-  std::string wanted = c.needle;
-  if (caseSensitive && c.atEnd)
-    for (char& ch : wanted)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-  const NeedleFinder f(wanted, caseSensitive ? identityLowerMap() : westernFold());
+  const std::string wanted = caseSensitive && c.atEnd ? upperNeedle(c) : c.needle;
+  const NeedleFinder f(wanted, caseSensitive ? identityLowerMap() : cp1252LowerMap());
   for (auto _ : state) benchmark::DoNotOptimize(f.foundIn(buffer));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(buffer.size()));
 }
 
 void glibcMemmem(benchmark::State& state, const ContainmentCase& c) {
   const std::string buffer = benchBuffer(c);
-  std::string wanted = c.needle;
-  if (c.atEnd)
-    for (char& ch : wanted)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  const std::string wanted = c.atEnd ? upperNeedle(c) : c.needle;
   for (auto _ : state) benchmark::DoNotOptimize(memmem(buffer.data(), buffer.size(), wanted.data(), wanted.size()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(buffer.size()));
 }

@@ -21,19 +21,13 @@ std::string benchBuffer(const ContainmentCase& c) {
   buffer.reserve(BenchBufferSize);
   while (buffer.size() < BenchBufferSize) buffer += words[random() % (sizeof words / sizeof *words)];
   buffer.resize(BenchBufferSize);
-  if (c.atEnd) {
-    std::string upper = c.needle;
-    for (char& ch : upper)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-    buffer.replace(buffer.size() - upper.size(), upper.size(), upper);
-  }
+  if (c.atEnd) buffer.replace(buffer.size() - c.needle.size(), c.needle.size(), upperNeedle(c));
   return buffer;
 }
 
-LowerMap westernFold() {
-  LowerMap map = identityLowerMap();
-  for (int ch = 'A'; ch <= 'Z'; ++ch) map[static_cast<std::size_t>(ch)] = static_cast<unsigned char>(ch + 32);
-  for (int ch = 0xC0; ch <= 0xDE; ++ch)
-    if (ch != 0xD7) map[static_cast<std::size_t>(ch)] = static_cast<unsigned char>(ch + 32);
-  return map;
+std::string upperNeedle(const ContainmentCase& c) {
+  std::string upper = c.needle;
+  for (char& ch : upper)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  return upper;
 }

@@ -17,5 +17,5 @@ inline constexpr std::size_t BenchBufferSize = 64u << 20;
 
 std::vector<ContainmentCase> containmentCases();
 std::string benchBuffer(const ContainmentCase& c);
-// The Western European code page's lower-case map, for the case-insensitive runs.
-LowerMap westernFold();
+// The needle in upper case, as the at-end cases hold it.
+std::string upperNeedle(const ContainmentCase& c);

@@ -1,30 +1,22 @@
 // The containment test in memory, built for i686 and run under Wine: GB/s of
 // the case-insensitive and the case-sensitive test, median of seven runs.
-#include <windows.h>
-
-#include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "clock.h"
 #include "containment_cases.h"
+#include "support/lower_maps.h"
 
 namespace {
 
-double secondsNow() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 double gigabytesPerSecond(const NeedleFinder& finder, const std::string& buffer, bool& found) {
-  double times[7];
-  for (double& t : times) {
-    const double start = secondsNow();
+  std::vector<double> times;
+  for (int run = 0; run < 7; ++run) {
+    const double start = seconds();
     found = finder.foundIn(buffer);
-    t = secondsNow() - start;
+    times.push_back(seconds() - start);
   }
-  std::sort(times, times + 7);
-  return static_cast<double>(buffer.size()) / 1e9 / times[3];
+  return static_cast<double>(buffer.size()) / 1e9 / median(times);
 }
 
 }  // namespace
@@ -33,11 +25,9 @@ int main() {
   std::printf("case\tinsensitive_GBps\tsensitive_GBps\n");
   for (const ContainmentCase& c : containmentCases()) {
     const std::string buffer = benchBuffer(c);
-    std::string upper = c.needle;
-    for (char& ch : upper)
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    const std::string upper = upperNeedle(c);
     bool foundInsensitive = false, foundSensitive = false;
-    const double insensitive = gigabytesPerSecond(NeedleFinder(c.needle, westernFold()), buffer, foundInsensitive);
+    const double insensitive = gigabytesPerSecond(NeedleFinder(c.needle, cp1252LowerMap()), buffer, foundInsensitive);
     const double sensitive = gigabytesPerSecond(NeedleFinder(upper, identityLowerMap()), buffer, foundSensitive);
     std::printf("%s\t%.2f\t%.2f%s\n", c.name.c_str(), insensitive, sensitive,
                 foundInsensitive == c.atEnd && foundSensitive == c.atEnd ? "" : "\tWRONG ANSWER");

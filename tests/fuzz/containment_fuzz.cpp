@@ -9,22 +9,20 @@
 
 #include "engine/containment.h"
 #include "support/code_pages.h"
+#include "support/lower_maps.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   // First byte: the map (identity, ASCII case, or folding a range to one
   // byte); second: the needle length; the rest: needle then content.
-  LowerMap fold = identityLowerMap();
   const unsigned kind = data[0] % 3;
-  if (kind == 1)
-    for (int c = 'A'; c <= 'Z'; ++c) fold[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c + 32);
+  LowerMap fold = kind == 1 ? asciiLowerMap() : identityLowerMap();
   if (kind == 2)
     for (unsigned c = data[0]; c < 256; c += 3) fold[c] = data[1];
   const std::size_t needleLength = std::min<std::size_t>(1 + data[1] % 40, size - 2);
   const std::string needle = applyLowerMap(std::string(reinterpret_cast<const char*>(data + 2), needleLength), fold);
   const std::string content(reinterpret_cast<const char*>(data + 2 + needleLength), size - 2 - needleLength);
-  const std::string lowered = applyLowerMap(content, fold);
-  const bool expected = std::search(lowered.begin(), lowered.end(), needle.begin(), needle.end()) != lowered.end();
+  const bool expected = containsByPlainRule(content, needle, fold);
   const NeedleFinder finder(needle, fold);
   const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
   using K = NeedleFinder::Kernel;

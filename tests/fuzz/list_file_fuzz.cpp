@@ -3,24 +3,17 @@
 // result does not depend on how the reads are cut.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
+#include "support/memory_source.h"
 
 namespace {
 std::vector<std::string> read(const std::string& bytes, std::size_t piece) {
-  std::size_t offset = 0;
-  ListFileLines lines(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min({capacity, piece, bytes.size() - offset});
-        std::memcpy(buffer, bytes.data() + offset, n);
-        offset += n;
-        return n;
-      },
-      7);
+  MemorySource source(bytes, piece);
+  ListFileLines lines(source.reader(), 7);
   std::vector<std::string> all;
   for (std::string line; lines.next(line);) all.push_back(line);
   return all;

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/containment.h"
+#include "support/lower_maps.h"
 
 namespace {
 
@@ -22,33 +23,14 @@ bool foundBy(Kernel kernel, const NeedleFinder& finder, const std::string& conte
   return finder.foundWith(kernel, reinterpret_cast<const unsigned char*>(content.data()), content.size());
 }
 
-bool plainRule(const std::string& content, const std::string& needle, const LowerMap& fold) {
-  const std::string lowered = applyLowerMap(content, fold);
-  return std::search(lowered.begin(), lowered.end(), needle.begin(), needle.end()) != lowered.end();
-}
-
-// The Western European code page's lower-case mapping.
-LowerMap cp1252Fold() {
-  LowerMap map = identityLowerMap();
-  auto lower = [&](int from, int to) { map[static_cast<std::size_t>(from)] = static_cast<unsigned char>(to); };
-  for (int c = 'A'; c <= 'Z'; ++c) lower(c, c + 32);
-  for (int c = 0xC0; c <= 0xDE; ++c)
-    if (c != 0xD7) lower(c, c + 32);
-  lower(0x8A, 0x9A);
-  lower(0x8C, 0x9C);
-  lower(0x8E, 0x9E);
-  lower(0x9F, 0xFF);
-  return map;
-}
-
 // A map that folds many bytes to one, beyond what the vector forms hold.
 LowerMap manyToOneFold() {
-  LowerMap map = cp1252Fold();
+  LowerMap map = cp1252LowerMap();
   for (int c = 0x80; c < 0x100; ++c) map[static_cast<std::size_t>(c)] = 'q';
   return map;
 }
 
-const LowerMap Maps[] = {identityLowerMap(), cp1252Fold(), manyToOneFold()};
+const LowerMap Maps[] = {identityLowerMap(), cp1252LowerMap(), manyToOneFold()};
 
 TEST(NeedleFinderDifferential, EveryByteValueAsOneByteNeedle) {
   std::string content;
@@ -60,14 +42,15 @@ TEST(NeedleFinderDifferential, EveryByteValueAsOneByteNeedle) {
       for (std::size_t cut = 0; cut <= content.size(); cut += 7) {
         const std::string part = content.substr(0, cut);
         for (Kernel k : kernels())
-          ASSERT_EQ(foundBy(k, finder, part), plainRule(part, needle, fold)) << "byte " << b << " cut " << cut;
+          ASSERT_EQ(foundBy(k, finder, part), containsByPlainRule(part, needle, fold))
+              << "byte " << b << " cut " << cut;
       }
     }
   }
 }
 
 TEST(NeedleFinderDifferential, Cp1252LettersMatchTheirOtherCase) {
-  const LowerMap fold = cp1252Fold();
+  const LowerMap fold = cp1252LowerMap();
   const NeedleFinder finder(applyLowerMap("\xC0\xC9\xDE\x8A", fold), fold);
   EXPECT_TRUE(finder.foundIn(std::string(100, 'x') + "\xC0\xE9\xFE\x9A" + std::string(50, 'y')));
   EXPECT_TRUE(finder.foundIn(std::string(70, '\0') + "\xE0\xC9\xDE\x8A"));
@@ -105,7 +88,7 @@ TEST(NeedleFinderDifferential, RandomContentsAndNeedlesOfEveryLength) {
       content.replace(at, needleLength, planted);
     }
     const NeedleFinder finder(needle, fold);
-    const bool expected = plainRule(content, needle, fold);
+    const bool expected = containsByPlainRule(content, needle, fold);
     for (Kernel k : kernels())
       ASSERT_EQ(foundBy(k, finder, content), expected)
           << "kernel " << static_cast<int>(k) << " round " << round << " needle " << testing::PrintToString(needle)
@@ -114,7 +97,7 @@ TEST(NeedleFinderDifferential, RandomContentsAndNeedlesOfEveryLength) {
 }
 
 TEST(NeedleFinderDifferential, MatchesAtEveryPositionOfALongBuffer) {
-  const LowerMap fold = cp1252Fold();
+  const LowerMap fold = cp1252LowerMap();
   const std::string needle = "zq";
   for (std::size_t at = 0; at + 2 <= 100; ++at) {
     std::string content(100, 'a');

@@ -6,15 +6,9 @@
 #include <random>
 
 #include "support/code_pages.h"
+#include "support/lower_maps.h"
 
 namespace {
-
-// An ASCII-only fold, enough to exercise folding while comparing.
-LowerMap asciiFold() {
-  LowerMap map = identityLowerMap();
-  for (int c = 'A'; c <= 'Z'; ++c) map[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'A' + 'a');
-  return map;
-}
 
 TEST(ContainsFolded, FindsTheNeedleAnywhereAndNothingElse) {
   const LowerMap same = identityLowerMap();
@@ -41,7 +35,7 @@ TEST(ContainsFolded, FindsTheNeedleAnywhereAndNothingElse) {
 }
 
 TEST(ContainsFolded, FoldsTheContentWhileComparing) {
-  const LowerMap fold = asciiFold();
+  const LowerMap fold = asciiLowerMap();  // enough to exercise folding while comparing
   EXPECT_TRUE(containsFolded("A NEEDLE", "needle", fold));
   EXPECT_TRUE(containsFolded("a nEeDlE", "needle", fold));
   EXPECT_FALSE(containsFolded("a needle", "NEEDLE", fold));  // the needle comes folded already

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/memory_source.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -12,15 +14,8 @@ namespace {
 // whose source hands out at most `pieceSize` bytes a call.
 std::vector<std::string> linesOf(const std::string& bytes, std::size_t bufferSize = 4096,
                                  std::size_t pieceSize = 4096) {
-  std::size_t offset = 0;
-  ListFileLines reader(
-      [&](char* buffer, std::size_t capacity) {
-        const std::size_t n = std::min({capacity, pieceSize, bytes.size() - offset});
-        std::memcpy(buffer, bytes.data() + offset, n);
-        offset += n;
-        return n;
-      },
-      bufferSize);
+  MemorySource source(bytes, pieceSize);
+  ListFileLines reader(source.reader(), bufferSize);
   std::vector<std::string> lines;
   std::string line;
   while (reader.next(line)) lines.push_back(line);

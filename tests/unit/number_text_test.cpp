@@ -67,6 +67,11 @@ TEST(TextToNumber, ReadsTheLeadingNumber) {
       {"99999999999", Max},
       {"-99999999999", Min},
       {"&HFFFFFFFFFF", Max},
+      // Past 64 bits too: the value is not taken modulo 2^64.
+      {"&H10000000000000000", Max},
+      {"&H1000000000000002A", Max},
+      {"&B10000000000000000000000000000000000000000000000000000000000000000", Max},  // 2^64
+      {"&O2000000000000000000000", Max},
       {"&HFFFFFFFF", Max},
       {"&HFFFF", 65535},
       {"2147483647", Max},

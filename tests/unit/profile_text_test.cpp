@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/profile_texts.h"
+
 namespace {
 
 TEST(QuoteForProfile, QuotesOnlyWhatAReaderWouldChange) {
@@ -27,8 +29,7 @@ TEST(QuoteForProfile, QuotesOnlyWhatAReaderWouldChange) {
 }
 
 TEST(QuoteForProfile, EveryTextReadsBackUnchanged) {
-  for (const char* text : {"", "x", " ", "  a  ", "\"", "\"\"", "'", "''", "\"a'", "'a\"", "a \"b\" c", " \" ", "\x1A",
-                           "x\x1A", "\"x\"", "\t\"\t"})
+  for (const char* text : AwkwardProfileTexts)
     EXPECT_EQ(profileReadBack(quoteForProfile(text)), text) << '"' << text << '"';
 }
 

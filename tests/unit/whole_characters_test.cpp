@@ -13,9 +13,9 @@ std::vector<std::string> lowered;
 
 // Records what it was asked to lower and lowers ASCII letters.
 void recordingLower(unsigned char* bytes, std::size_t count) {
+  static const LowerMap ascii = asciiLowerMap();
   lowered.emplace_back(reinterpret_cast<char*>(bytes), count);
-  for (std::size_t i = 0; i < count; ++i)
-    if (bytes[i] >= 'A' && bytes[i] <= 'Z') bytes[i] = static_cast<unsigned char>(bytes[i] + 32);
+  for (std::size_t i = 0; i < count; ++i) bytes[i] = ascii[bytes[i]];
 }
 
 TEST(WholeCharacters, ACharacterCutByThePieceEndWaits) {

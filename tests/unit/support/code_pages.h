@@ -1,16 +1,18 @@
 #pragma once
 // Code-page facts of real code pages, for tests that need more than one.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 #include "platform/code_page_facts.h"
+#include "support/lower_maps.h"
 
 // Code page 932 (Shift-JIS): lead bytes 0x81-0x9F and 0xE0-0xFC; single bytes
 // lower as ASCII does.
 inline CodePageFacts shiftJisFacts() {
   CodePageFacts facts;
   facts.kind = CodePageKind::DoubleByte;
-  for (unsigned b = 'A'; b <= 'Z'; ++b) facts.lower[b] = static_cast<unsigned char>(b + 32);
+  facts.lower = asciiLowerMap();
   for (unsigned b = 0x81; b <= 0x9F; ++b) facts.leadByte[b] = true;
   for (unsigned b = 0xE0; b <= 0xFC; ++b) facts.leadByte[b] = true;
   return facts;
@@ -19,7 +21,7 @@ inline CodePageFacts shiftJisFacts() {
 inline CodePageFacts utf8Facts() {
   CodePageFacts facts;
   facts.kind = CodePageKind::Utf8;
-  for (unsigned b = 'A'; b <= 'Z'; ++b) facts.lower[b] = static_cast<unsigned char>(b + 32);
+  facts.lower = asciiLowerMap();
   return facts;
 }
 
@@ -49,4 +51,16 @@ inline bool foundOnCharacterStartBySteps(std::string_view content, std::string_v
   for (std::size_t at = 0; at + needle.size() <= content.size(); ++at)
     if (starts[at] && content.substr(at, needle.size()) == needle) return true;
   return false;
+}
+
+// What the system's lowering does to whole characters of a double-byte code
+// page: single bytes through the map, two-byte characters left as they are.
+inline void lowerDoubleByteText(const CodePageFacts& facts, unsigned char* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    if (facts.leadByte[bytes[i]]) {
+      ++i;
+      continue;
+    }
+    bytes[i] = facts.lower[bytes[i]];
+  }
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -41,12 +42,15 @@ class FolderTree {
   std::wstring selectedName() const { return name(item(TVGN_CARET, nullptr)); }
 
   // Opens the way down to `path` ("X:\\folder\\..."), from the desktop through
-  // the computer and the drive, and selects its last folder.
+  // the computer and the drive, and selects its last folder. The computer and
+  // the drive are known by the names the shell gives them, in any language.
   bool choose(const std::wstring& path) const {
     HTREEITEM at = item(TVGN_ROOT, nullptr);  // the desktop
-    at = childWhere(at, [](const std::wstring& text) { return text == L"My Computer"; });
-    const std::wstring drive = L"(" + path.substr(0, 2) + L")";
-    at = childWhere(at, [&](const std::wstring& text) { return text.find(drive) != std::wstring::npos; });
+    const std::wstring computer = computerName();
+    const std::wstring drive = displayName(path.substr(0, 3));
+    if (computer.empty() || drive.empty()) return false;
+    at = childWhere(at, [&](const std::wstring& text) { return text == computer; });
+    at = childWhere(at, [&](const std::wstring& text) { return text == drive; });
     for (std::size_t start = 3; at && start < path.size();) {
       const std::size_t end = std::min(path.find(L'\\', start), path.size());
       const std::wstring step = path.substr(start, end - start);
@@ -58,6 +62,21 @@ class FolderTree {
 
  private:
   static constexpr std::size_t TextBytes = MAX_PATH * sizeof(wchar_t);
+
+  static std::wstring displayName(const std::wstring& path) {
+    SHFILEINFOW info{};
+    return SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_DISPLAYNAME) ? info.szDisplayName : L"";
+  }
+
+  static std::wstring computerName() {
+    PIDLIST_ABSOLUTE computer = nullptr;
+    if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, &computer))) return {};
+    SHFILEINFOW info{};
+    const bool named = SHGetFileInfoW(reinterpret_cast<const wchar_t*>(computer), 0, &info, sizeof info,
+                                      SHGFI_PIDL | SHGFI_DISPLAYNAME) != 0;
+    ILFree(computer);
+    return named ? info.szDisplayName : L"";
+  }
 
   HTREEITEM item(UINT relation, HTREEITEM from) const {
     return reinterpret_cast<HTREEITEM>(SendMessageW(tree_, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));

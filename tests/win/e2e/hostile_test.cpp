@@ -9,6 +9,7 @@
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -174,9 +175,8 @@ TEST_F(HostileTest, CandidatesWithNothingToReadAreNoMatch) {
   const char* unreadable = std::getenv("KESTRUNE_UNREADABLE");
   if (!unreadable) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
   const std::wstring data = toWide(unreadable);
-  ASSERT_EQ(CreateFileW((data + L"\\unreadable.txt").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                        OPEN_EXISTING, 0, nullptr),
-            INVALID_HANDLE_VALUE);
+  ASSERT_FALSE(UniqueHandle(CreateFileW((data + L"\\unreadable.txt").c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)));
   makeFolder(data + L"\\folder.txt");
   writeFile(data + L"\\empty.txt", "");
   Kestrune app(appFolder());

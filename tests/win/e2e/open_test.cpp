@@ -40,38 +40,62 @@ class OpenTest : public testing::Test {
     data = root / L"data";
     makeFolder(data);
     record = root / L"opened.txt";
-    SetEnvironmentVariableW(L"KESTRUNE_RECORD", record.c_str());  // inherited by Kestrune, then the recorder
+    shown = root / L"shown.txt";
+    // Inherited by Kestrune, then the recorder.
+    SetEnvironmentVariableW(L"KESTRUNE_RECORD", record.c_str());
+    SetEnvironmentVariableW(L"KESTRUNE_RECORD_SHOW", shown.c_str());
   }
-  void TearDown() override { SetEnvironmentVariableW(L"KESTRUNE_RECORD", nullptr); }
+  void TearDown() override {
+    SetEnvironmentVariableW(L"KESTRUNE_RECORD", nullptr);
+    SetEnvironmentVariableW(L"KESTRUNE_RECORD_SHOW", nullptr);
+  }
 
   // Waits for the recorder to have written `count` lines, and returns them.
   std::vector<std::wstring> opened(std::size_t count, DWORD timeout = 20000) const {
     const DWORD deadline = GetTickCount() + timeout;
     for (;;) {
+      // Whole lines only: one may be being written.
+      std::string text = readFile(record).value_or("");
+      text.resize(text.rfind('\n') + 1);
       std::vector<std::wstring> lines;
-      const std::wstring text = fromUtf8(readFile(record).value_or(""));
-      std::size_t start = 0;
-      for (std::size_t end; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
+      for (const std::string& line : textLines(text)) lines.push_back(fromUtf8(line));
       if (lines.size() >= count || static_cast<int>(deadline - GetTickCount()) <= 0) return lines;
       Sleep(20);
     }
   }
 
-  static void doubleClickRow(const Kestrune& app, int row) {
+  // Once every process that the program started has ended, none was an
+  // application opening a result.
+  void expectNothingOpened(const Kestrune& app, const char* by) const {
+    EXPECT_TRUE(app.waitForItsChildren());
+    EXPECT_FALSE(fileExists(record)) << by << " opened " << fromUtf8(readFile(record).value_or(""));
+  }
+
+  static LPARAM pointOnRow(const Kestrune& app, int row) {
+    const int height = static_cast<int>(SendMessageW(app.control(IDC_RESULTS), LB_GETITEMHEIGHT, 0, 0));
+    return MAKELPARAM(20, row * height + height / 2);
+  }
+
+  // A click selects the row, and the list reports the change of selection.
+  static void clickRow(const Kestrune& app, int row) {
     const HWND list = app.control(IDC_RESULTS);
-    const int height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
-    const LPARAM point = MAKELPARAM(20, row * height + height / 2);
-    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
-    PostMessageW(list, WM_LBUTTONUP, 0, point);
-    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
-    PostMessageW(list, WM_LBUTTONUP, 0, point);
+    PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, pointOnRow(app, row));
+    PostMessageW(list, WM_LBUTTONUP, 0, pointOnRow(app, row));
+    app.settle();
+  }
+
+  static void doubleClickRow(const Kestrune& app, int row) {
+    clickRow(app, row);
+    const HWND list = app.control(IDC_RESULTS);
+    PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, pointOnRow(app, row));
+    PostMessageW(list, WM_LBUTTONUP, 0, pointOnRow(app, row));
     app.settle();
   }
 
   TempFolder root;
   std::wstring data;
   std::wstring record;
+  std::wstring shown;
   TestFileAssociation association;
 };
 
@@ -118,6 +142,55 @@ TEST_F(OpenTest, EnterOnTheListWithNoRowSelectedOpensNothing) {
   app.pressKey(VK_RETURN, L'\r');
   app.settle();
   EXPECT_EQ(opened(1).size(), 1u);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, ASingleClickOnARowOpensNothingADoubleClickDoes) {
+  writeFile(data + L"\\one.kstest", "x");
+  writeFile(data + L"\\two.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"one.kstest two.kstest", data);
+  const Rows rows = app.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  clickRow(app, 1);
+  EXPECT_EQ(app.selectedRow(), 1) << "the click reached the list";
+  expectNothingOpened(app, "a click");
+  doubleClickRow(app, 0);
+  const auto lines = opened(1);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(L"\"" + rows[0] + L"\""), std::wstring::npos) << lines[0];
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, EnterInAnInputWithARowSelectedSearchesAndOpensNothing) {
+  writeFile(data + L"\\first.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.kstest", data);
+  ASSERT_EQ(app.rows().size(), 1u);
+  app.selectRow(0);
+  // A file added now shows only in a new search.
+  writeFile(data + L"\\second.kstest", "x");
+  app.focus(IDC_SEARCH_TEXT);
+  app.pressKey(VK_RETURN, L'\r');
+  app.settle();
+  EXPECT_EQ(app.rows().size(), 2u) << "Enter searched again";
+  expectNothingOpened(app, "Enter");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, TheOpeningApplicationIsAskedToShowNormally) {
+  writeFile(data + L"\\plain.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.kstest", data);
+  ASSERT_EQ(app.rows().size(), 1u);
+  doubleClickRow(app, 0);
+  ASSERT_EQ(opened(1).size(), 1u);
+  // Written before the command line: start-up flags, then the show command.
+  EXPECT_EQ(readFile(shown).value_or(""),
+            std::to_string(STARTF_USESHOWWINDOW) + " " + std::to_string(SW_SHOWNORMAL) + "\n");
   EXPECT_EQ(app.close(), 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -32,18 +33,7 @@ class SearchTest : public testing::Test {
     return path;
   }
 
-  std::vector<std::string> listLines(const Kestrune& app) {
-    std::vector<std::string> lines;
-    const std::string bytes = readFile(app.listFile()).value_or("");
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-      const std::size_t end = bytes.find("\r\n", start);
-      lines.push_back(bytes.substr(start, end - start));
-      if (end == std::string::npos) break;
-      start = end + 2;
-    }
-    return lines;
-  }
+  std::vector<std::string> listLines(const Kestrune& app) { return textLines(readFile(app.listFile()).value_or("")); }
 
   TempFolder root;
   std::wstring data;
@@ -384,18 +374,39 @@ TEST_F(SearchTest, FindsCandidatesWhosePathsPassTheOldLengthLimit) {
 TEST_F(SearchTest, SearchesFilesOthersHoldOpenUnlessTheyShareNothing) {
   const auto shared = put(L"shared.txt", "hit");
   const auto exclusive = put(L"exclusive.txt", "hit");
-  const HANDLE writer = CreateFileW(shared.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr);
-  const HANDLE locker =
-      CreateFileW(exclusive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-  ASSERT_NE(locker, INVALID_HANDLE_VALUE);
+  const UniqueHandle writer(CreateFileW(shared.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  const UniqueHandle locker(
+      CreateFileW(exclusive.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(writer);
+  ASSERT_TRUE(locker);
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
   app.search(L"hit", L"*.txt", data);
   EXPECT_EQ(app.rows(), Rows{shared});
-  CloseHandle(writer);
-  CloseHandle(locker);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, FindsACandidateThatAnotherProgramHoldsOpenWithDeleteAccess) {
+  const auto held = put(L"held.txt", "hit");
+  // As a program that may rename or delete the file while it has it open.
+  const UniqueHandle holder(CreateFileW(held.c_str(), GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(holder);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{held});
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, AnUpperCaseNeedleBeyondAsciiIsLoweredByTheCodePage) {
+  const auto acute = put(L"acute.txt", "caf\xE9 noir");  // e acute in cp1252
+  put(L"plain.txt", "cafe noir");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"CAF\u00c9", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{acute});
   EXPECT_EQ(app.close(), 0u);
 }
 

@@ -161,23 +161,14 @@ TEST_F(WindowTest, IgnoresItsCommandLine) {
   const std::wstring exe = root / L"kestrune.exe";
   CopyFileW(builtKestrune().c_str(), exe.c_str(), TRUE);
   // The settings file is written next to the executable whatever the arguments say.
-  std::wstring commandLine = L"\"" + exe + L"\" /unknown --help \"" + (root / L"elsewhere") + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, root.path().c_str(),
-                             &startup, &process));
-  const HWND window = waitForWindow(process.dwProcessId, isKestruneWindow);
+  ChildProcess process;
+  ASSERT_TRUE(process.start(exe, L"\"" + exe + L"\" /unknown --help \"" + (root / L"elsewhere") + L"\"", root.path()));
+  const HWND window = waitForWindow(process.id(), isKestruneWindow);
   ASSERT_TRUE(window);
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
-  DWORD code = 1;
-  GetExitCodeProcess(process.hProcess, &code);
-  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(process.waitForExit(20000));
+  EXPECT_EQ(process.exitCode(), 0u);
   EXPECT_TRUE(fileExists(root / L"kestrune_dir.ini"));
-  if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
 }
 
 }  // namespace

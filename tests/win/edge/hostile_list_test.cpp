@@ -8,6 +8,7 @@
 #include "harness/files.h"
 #include "harness/temp_folder.h"
 #include "platform/system_code_page.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ TEST_F(HostileListTest, DamagedListsGiveNoInventedResults) {
 TEST_F(HostileListTest, DeviceNamesAreNeverRead) {
   // A pipe server that would hand out "x" to anyone who reads it.
   const wchar_t* pipeName = L"\\\\.\\pipe\\kestrune-test-device";
-  const HANDLE pipe = CreateNamedPipeW(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
-  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const UniqueHandle pipe(CreateNamedPipeW(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
+  ASSERT_TRUE(pipe);
   writeFile(list, "CON\r\nNUL\r\nCOM1\r\nCONIN$\r\n" + toAnsi(root / L"NUL") + "\r\n\\\\.\\PIPE\\x\r\n" +
                       toAnsi(pipeName) + "\r\n" + matchLine());
   EXPECT_EQ(scan(list, "x"), Rows{toAnsi(match)});
-  CloseHandle(pipe);
   // With an empty text nothing is opened, and every line is a row.
   EXPECT_EQ(scan(list, "").size(), 8u);
 }

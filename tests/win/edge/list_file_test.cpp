@@ -11,6 +11,7 @@
 #include "harness/temp_folder.h"
 #include "platform/held_mutex.h"
 #include "platform/system_code_page.h"
+#include "platform/unique_handle.h"
 
 namespace {
 
@@ -39,14 +40,16 @@ TEST(ListFileTest, AFileThatCannotBeRemovedIsReadOnlyFromItsOldEnd) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
   writeFile(list, "old-1\r\nold-2\r\n");
-  // Held open by another program that lets others read and write, not delete.
-  const HANDLE holder =
-      CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  const std::uint64_t from = removeStaleListFile(toAnsi(list));
-  EXPECT_EQ(from, 14u);
-  ASSERT_TRUE(fileExists(list));
-  CloseHandle(holder);
+  std::uint64_t from = 0;
+  {
+    // Held open by another program that lets others read and write, not delete.
+    const UniqueHandle holder(CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    from = removeStaleListFile(toAnsi(list));
+    EXPECT_EQ(from, 14u);
+    ASSERT_TRUE(fileExists(list));
+  }
   writeFile(list, readFile(list).value() + "new\r\n");
   EXPECT_EQ(scan(toAnsi(list), from), Rows{"new"});
   EXPECT_EQ(scan(toAnsi(list), 0), (Rows{"old-1", "old-2", "new"}));

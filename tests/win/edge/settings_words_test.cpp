@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <sstream>
+
+#include "engine/search_request.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
 #include "platform/file_path.h"
@@ -10,21 +13,67 @@
 
 namespace {
 
+SearchRequest requestOf(std::string text, std::string patterns, std::string folder, std::int32_t caseSensitive,
+                        std::int32_t subfolders, std::string switches) {
+  SearchRequest request;
+  request.searchText = std::move(text);
+  request.filePatterns = std::move(patterns);
+  request.folder = std::move(folder);
+  request.caseSensitive = caseSensitive;
+  request.subfolders = subfolders;
+  request.listingSwitches = std::move(switches);
+  return request;
+}
+
+std::string describe(const SearchRequest& r) {
+  std::ostringstream text;
+  text << '"' << r.searchText << "\" \"" << r.filePatterns << "\" \"" << r.folder << "\" " << r.caseSensitive << ' '
+       << r.subfolders << " \"" << r.listingSwitches << '"';
+  return text.str();
+}
+
 // The settings file of this test program: next to it, as for Kestrune.
 class SettingsWordsTest : public testing::Test {
  protected:
   void SetUp() override { removeTree(path); }
-  void TearDown() override { removeTree(path); }
+  void TearDown() override {
+    removeTree(path);
+    TheSearchRequest = SearchRequest{};
+  }
   const std::wstring path = executableFolder() + L"kestrune_dir.ini";
 };
 
 TEST_F(SettingsWordsTest, OnlyTheExactWordsAct) {
-  for (const char* word : {"Save", "SAVE", "save ", "", "Get", "GET", "load"}) {
+  const char* const others[] = {"Save", "SAVE", "save ", "", "Get", "GET", "load", "get ", "gets"};
+  for (const char* word : others) {
     settingsRoutine(word);
     EXPECT_FALSE(fileExists(path)) << word;
   }
+
+  // A request and a file that differ in every input, so that a load or a
+  // save under any of the other words would show in one or the other.
+  const std::string stored =
+      "[All]\r\nsearchstring=from the file\r\nfilespec=*.ini\r\nparentfolder=C:\\stored\r\n"
+      "CaseSensitive=1\r\nSubFolders=1\r\n";
+  const SearchRequest sentinel = requestOf("sentinel text", "*.sentinel", "C:\\sentinel", 0, 0, " /b ");
+  writeFile(path, stored);
+  for (const char* word : others) {
+    TheSearchRequest = sentinel;
+    settingsRoutine(word);
+    EXPECT_EQ(describe(TheSearchRequest), describe(sentinel)) << '"' << word << '"';
+    EXPECT_EQ(readFile(path), stored) << '"' << word << '"';
+  }
+
+  // The exact words act on the same request and file; the load leaves the
+  // listing switches to the next capture.
+  TheSearchRequest = sentinel;
+  settingsRoutine("get");
+  EXPECT_EQ(describe(TheSearchRequest), describe(requestOf("from the file", "*.ini", "C:\\stored", 1, 1, " /b ")));
+  TheSearchRequest = sentinel;
   settingsRoutine("save");
-  EXPECT_TRUE(fileExists(path));
+  const std::string saved = readFile(path).value_or("");
+  EXPECT_NE(saved.find("searchstring=sentinel text"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("*.ini"), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 void writeFile(const std::wstring& path, const std::string& bytes) {
   const HANDLE file =
       CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -51,16 +53,20 @@ std::wstring programFolder() {
   return folder.substr(0, folder.rfind(L'\\') + 1);
 }
 
-std::vector<std::string> nonEmptyLines(const std::string& bytes) {
+std::vector<std::string> textLines(const std::string& bytes) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
     std::string line = bytes.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) lines.push_back(line);
+    lines.push_back(line);
     start = end + 1;
   }
+  return lines;
+}
+
+std::vector<std::string> nonEmptyLines(const std::string& bytes) {
+  std::vector<std::string> lines = textLines(bytes);
+  std::erase_if(lines, [](const std::string& line) { return line.empty(); });
   return lines;
 }

@@ -13,7 +13,10 @@ void makeFolder(const std::wstring& path);  // with its parents
 
 std::wstring fromUtf8(const std::string& utf8);
 
-// The lines of a text file, each without its CR LF or LF, empty ones left out.
+// The lines of a text file, each without its CR LF or LF; a last line
+// without either is a line too.
+std::vector<std::string> textLines(const std::string& bytes);
+// The same, with the empty ones left out.
 std::vector<std::string> nonEmptyLines(const std::string& bytes);
 
 // The folder of the running test program, with a trailing backslash.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <algorithm>
 
 #include "harness/files.h"
@@ -57,33 +59,18 @@ Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFol
   makeFolder(appFolder_);
   const std::wstring exe = appFolder_ + L"\\kestrune.exe";
   if (!fileExists(exe)) CopyFileW(builtKestrune().c_str(), exe.c_str(), TRUE);
-  std::wstring commandLine = L"\"" + exe + L"\"";
   const std::wstring current = workingFolder.empty() ? appFolder_ : workingFolder;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(), &startup,
-                      &process_)) {
+  if (!process_.start(exe, L"\"" + exe + L"\"", current)) {
     ADD_FAILURE() << "kestrune.exe did not start: " << GetLastError();
     return;
   }
   // Shown only once it is set up, right before its message loop starts.
-  window_ = waitForWindow(process_.dwProcessId, isKestruneWindow, StartTimeout);
+  window_ = waitForWindow(process_.id(), isKestruneWindow, StartTimeout);
   if (!window_) {
     ADD_FAILURE() << "the Kestrune window did not appear";
     return;
   }
   settle();
-}
-
-Kestrune::~Kestrune() {
-  if (process_.hProcess) {
-    if (running()) {
-      TerminateProcess(process_.hProcess, 1);
-      WaitForSingleObject(process_.hProcess, StartTimeout);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
 }
 
 void Kestrune::setText(int id, const std::wstring& text) const {
@@ -157,7 +144,7 @@ void Kestrune::focus(int id) const {
 HWND Kestrune::focused() const {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  GetGUIThreadInfo(process_.dwThreadId, &info);
+  GetGUIThreadInfo(process_.threadId(), &info);
   return info.hwndFocus;
 }
 
@@ -187,6 +174,23 @@ void Kestrune::settle() const {
   ADD_FAILURE() << "the window did not settle";
 }
 
+bool Kestrune::waitForItsChildren() const {
+  const DWORD deadline = GetTickCount() + WorkTimeout;
+  for (;;) {
+    bool running = false;
+    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    if (!snapshot) return false;
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more && !running;
+         more = Process32NextW(snapshot.get(), &entry))
+      running = entry.th32ParentProcessID == processId() && entry.th32ProcessID != processId();
+    if (!running) return true;
+    if (static_cast<int>(deadline - GetTickCount()) <= 0) return false;
+    Sleep(10);
+  }
+}
+
 RECT Kestrune::outerRect() const {
   RECT r{};
   GetWindowRect(window_, &r);
@@ -212,16 +216,8 @@ DWORD Kestrune::close() {
   return exitCode();
 }
 
-bool Kestrune::waitForExit(DWORD milliseconds) const {
-  return process_.hProcess && WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_OBJECT_0;
-}
+bool Kestrune::waitForExit(DWORD milliseconds) const { return process_.waitForExit(milliseconds); }
 
-bool Kestrune::running() const {
-  return process_.hProcess && WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT;
-}
+bool Kestrune::running() const { return process_.running(); }
 
-DWORD Kestrune::exitCode() const {
-  DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process_.hProcess, &code);
-  return code;
-}
+DWORD Kestrune::exitCode() const { return process_.exitCode(); }

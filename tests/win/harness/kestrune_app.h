@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/child_process.h"
 #include "window/control_ids.h"
 
 inline constexpr wchar_t KestruneTitle[] = L"Kestrune v1.1:    Search Files for Text Using DIR";
@@ -27,12 +28,12 @@ class Kestrune {
   explicit Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder = L"");
   Kestrune(const Kestrune&) = delete;
   Kestrune& operator=(const Kestrune&) = delete;
-  // Ends the process only if it is still running: it is this test's own.
-  ~Kestrune();
+  // The process, this test's own, is ended only if it is still running.
+  ~Kestrune() = default;
 
   HWND window() const { return window_; }
   HWND control(int id) const { return GetDlgItem(window_, id); }
-  DWORD processId() const { return process_.dwProcessId; }
+  DWORD processId() const { return process_.id(); }
   const std::wstring& appFolder() const { return appFolder_; }
   std::wstring listFile() const { return appFolder_ + L"\\kestrune_dir.txt"; }
   std::wstring settingsFile() const { return appFolder_ + L"\\kestrune_dir.ini"; }
@@ -64,6 +65,10 @@ class Kestrune {
   void pressKey(UINT virtualKey, wchar_t character = 0, bool alt = false) const;
   // Waits until the window has handled everything posted to it so far.
   void settle() const;
+  // Waits until no process that the program started (an application that
+  // opens a result, a listing command) is running any more; false if one
+  // still ran at the time-out.
+  bool waitForItsChildren() const;
 
   RECT outerRect() const;
   RECT clientRect() const;
@@ -81,7 +86,7 @@ class Kestrune {
                  bool subfolders) const;
 
   std::wstring appFolder_;
-  PROCESS_INFORMATION process_{};
+  ChildProcess process_;
   HWND window_ = nullptr;
   mutable LRESULT marker_ = 1000;
 };

@@ -3,15 +3,32 @@
 #include <windows.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+// Thrown out of the constructor, so that no test runs without its folder;
+// GoogleTest reports it as the failure of the test at hand.
+[[noreturn]] void fail(const char* what, DWORD error) {
+  throw std::runtime_error(std::string(what) + ": error " + std::to_string(error));
+}
+
+}  // namespace
 
 TempFolder::TempFolder() {
   static std::atomic<unsigned> counter{0};
   wchar_t base[MAX_PATH];
-  GetTempPathW(MAX_PATH, base);
+  const DWORD length = GetTempPathW(MAX_PATH, base);
+  if (length == 0 || length >= MAX_PATH) fail("no temporary folder", GetLastError());
+  // Only a name that is taken already is worth another try; any other
+  // error would come back on every try.
   for (;;) {
-    path_ = std::wstring(base) + L"kestrune-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+    path_ = std::wstring(base, length) + L"kestrune-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(GetTickCount()) + L"-" + std::to_wstring(counter++);
     if (CreateDirectoryW(path_.c_str(), nullptr)) return;
+    const DWORD error = GetLastError();
+    if (error != ERROR_ALREADY_EXISTS) fail("cannot make a temporary folder", error);
   }
 }
 

@@ -5,6 +5,7 @@
 
 class TempFolder {
  public:
+  // Throws std::runtime_error when no folder can be made.
   TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
