@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto whole = read(bytes, 1 << 20);
   if (read(bytes, 1 + size % 5) != whole) std::abort();
   std::size_t total = 0;
-  SearchRequest request;
-  request.folder = "C:\\data";
-  request.listingSwitches = " /b ";
+  SearchInputs inputs;
+  inputs.folder = "C:\\data\\";
+  const SearchRequest request = requestFrom(inputs, CodePageFacts{});
   for (const std::string& line : whole) {
     if (line.find('\r') != std::string::npos || line.find('\x1A') != std::string::npos) std::abort();
     total += line.size();

@@ -22,12 +22,13 @@ bool definedHere(std::string_view name) {
   return same("OS") || same("Path");
 }
 
+// The request a capture makes of these inputs, in code page 932 so that a
+// folder ending in a double-byte character keeps it.
 SearchRequest request(std::string folder, std::int32_t subfolders) {
-  SearchRequest r;
-  r.folder = std::move(folder);
-  r.subfolders = subfolders;
-  r.listingSwitches = std::string(listingSwitchesFor(subfolders));
-  return r;
+  SearchInputs inputs;
+  inputs.folder = std::move(folder);
+  inputs.subfolders = subfolders;
+  return requestFrom(inputs, shiftJisFacts());
 }
 
 TEST(NormalizeFolder, DropsTrailingBackslashesOnly) {

@@ -16,11 +16,11 @@ using Rows = std::vector<std::string>;
 
 Rows scan(const std::wstring& listFile, const std::string& needle, const std::string& folder = "",
           bool recursive = true) {
-  SearchRequest request;
-  request.folder = folder;
-  request.subfolders = recursive ? 1 : 0;
-  request.listingSwitches = recursive ? " /b  /s " : " /b ";
-  request.searchText = needle;
+  SearchInputs inputs;
+  inputs.folder = folder;
+  inputs.subfolders = recursive ? 1 : 0;
+  inputs.searchText = needle;
+  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
   Rows rows;
   scanListFile(request, makeNeedle(request), toAnsi(listFile), 0, systemCodePageFacts(),
                [&](const std::string& p) { rows.push_back(p); });
@@ -52,7 +52,7 @@ TEST_F(HostileListTest, DamagedListsGiveNoInventedResults) {
   } cases[] = {
       {"NULs", std::string(4096, '\0'), {}},
       {"NULs then a match", std::string(10, '\0') + "\r\n" + matchLine(), {toAnsi(match)}},
-      {"Ctrl-Z first", "\x1A" + matchLine(), {}},
+      {"Ctrl-Z first", std::string("\x1A").append(matchLine()), {}},
       {"Ctrl-Z after a match", matchLine() + "\x1A" + matchLine(), {toAnsi(match)}},
       {"100,000 empty lines", emptyLines + matchLine(), {toAnsi(match)}},
       {"a 1 MB line", hugeLine + "\r\n" + matchLine(), {toAnsi(match)}},

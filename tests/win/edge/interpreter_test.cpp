@@ -23,10 +23,10 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
   makeFolder(data);
   writeFile(data + L"\\a.txt", "hit");
   const std::wstring list = root / L"kestrune_dir.txt";
-  SearchRequest request;
-  request.folder = toAnsi(data);
-  request.filePatterns = "*.txt *.txt";
-  request.listingSwitches = " /b ";
+  SearchInputs inputs;
+  inputs.folder = toAnsi(data);
+  inputs.filePatterns = "*.txt *.txt";
+  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
   {
     const ImportPatch failing("GetSystemDirectoryW", reinterpret_cast<void*>(&noSystemFolder));
     ASSERT_TRUE(failing.applied());

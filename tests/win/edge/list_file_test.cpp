@@ -18,9 +18,10 @@ namespace {
 using Rows = std::vector<std::string>;
 
 Rows scan(const std::string& listFile, std::uint64_t from, const std::string& needle = "") {
-  SearchRequest request;
-  request.listingSwitches = " /b  /s ";
-  request.caseSensitive = 1;
+  SearchInputs inputs;
+  inputs.subfolders = 1;
+  inputs.caseSensitive = 1;
+  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
   Rows rows;
   scanListFile(request, needle, listFile, from, systemCodePageFacts(),
                [&](const std::string& path) { rows.push_back(path); });
@@ -76,8 +77,7 @@ TEST(ListFileTest, EachPartIsReadUpToItsOwnEndAndJoinsItsOwnFolder) {
   const std::wstring list = root / L"kestrune_dir.txt";
   // An old line, two commands' lines, and a tail that no command wrote.
   writeFile(list, "old\r\na.txt\r\nb.txt\r\nc.txt\r\nnot-ours\r\n");
-  SearchRequest request;
-  request.listingSwitches = " /b ";
+  const SearchRequest request = requestFrom(SearchInputs{}, systemCodePageFacts());
   Listing listing;
   listing.start = 5;
   listing.parts = {{19, "C:\\one"}, {26, "C:\\two"}};

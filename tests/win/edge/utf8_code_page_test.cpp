@@ -20,9 +20,10 @@ class Utf8CodePageTest : public testing::Test {
 TEST_F(Utf8CodePageTest, AMatchWhoseCharacterThePieceEndCutsIsFound) {
   const CodePageFacts facts = systemCodePageFacts();
   EXPECT_EQ(facts.kind, CodePageKind::Utf8);
-  SearchRequest request;
-  request.listingSwitches = " /b  /s ";
-  request.searchText = "K\xC3\x84SE";  // with A umlaut
+  SearchInputs inputs;
+  inputs.subfolders = 1;
+  inputs.searchText = "K\xC3\x84SE";  // with A umlaut
+  const SearchRequest request = requestFrom(inputs, facts);
   const std::string needle = makeNeedle(request);
   ASSERT_EQ(needle, "k\xC3\xA4se") << "lowered by the system";
   TempFolder root;
