@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "engine/list_file.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing.h"
 #include "engine/listing_rules.h"

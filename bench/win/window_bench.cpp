@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "engine/list_file.h"
 #include "engine/listing.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"

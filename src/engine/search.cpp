@@ -1,5 +1,6 @@
 #include "engine/search.h"
 
+#include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "platform/held_mutex.h"

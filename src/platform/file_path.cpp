@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/ansi_text.h"
 #include "platform/long_path.h"
 
@@ -25,18 +27,23 @@ std::wstring folderFrom(Fill fill) {
 
 }  // namespace
 
+std::optional<std::wstring> resolvedPath(const std::wstring& path) {
+  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return std::nullopt;
+  std::wstring full(needed, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return std::nullopt;
+  full.resize(written);
+  return full;
+}
+
 std::wstring fileSystemPath(std::string_view ansiPath) {
   std::wstring path = toWide(ansiPath);
   // Decided on the resolved path: a relative or root-relative one under a
   // deep current folder is longer than it looks.
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return path;
-  std::wstring full(needed, L'\0');
-  const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-  if (written == 0 || written >= needed) return path;
-  full.resize(written);
-  if (full.size() < ShortPathLimit) return path;
-  return withExtendedLengthPrefix(full);
+  const std::optional<std::wstring> full = resolvedPath(path);
+  if (!full || full->size() < ShortPathLimit) return path;
+  return withExtendedLengthPrefix(*full);
 }
 
 std::wstring localAppDataFolder() {
@@ -75,4 +82,11 @@ std::wstring systemCommandInterpreter() {
   if (length == 0 || length >= folder.size()) return {};
   folder.resize(length);
   return folder + L"\\cmd.exe";
+}
+
+std::optional<std::uint64_t> fileSizeAt(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }

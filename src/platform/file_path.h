@@ -1,11 +1,17 @@
 #pragma once
 // Paths handed to the file functions, and where the program's own files live.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The wide form of an 8-bit path, in extended-length form when it is too long
 // for the plain one, so that no path is ever used cut short.
 std::wstring fileSystemPath(std::string_view ansiPath);
+
+// The full path that the file functions would resolve `path` to, or nothing
+// when it cannot be resolved.
+std::optional<std::wstring> resolvedPath(const std::wstring& path);
 
 // The folder the per-user application data lives in (%LOCALAPPDATA%), and
 // the temporary folder, each with a trailing backslash; empty when unknown.
@@ -18,3 +24,7 @@ std::wstring executableFolder();
 // The command interpreter in the system folder, never one lying elsewhere;
 // empty when the system folder cannot be had.
 std::wstring systemCommandInterpreter();
+
+// The size of the file at `path`, or nothing when no file is there: none at
+// all, a folder, or one being deleted that can no longer be opened.
+std::optional<std::uint64_t> fileSizeAt(const std::wstring& path);

@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "harness/files.h"
