@@ -53,7 +53,7 @@ bool pathOfItem(PCIDLIST_ABSOLUTE item, std::wstring& path) {
   if (found) {
     const auto pathOfItemEx = reinterpret_cast<PathOfItemEx>(reinterpret_cast<void (*)()>(found));
     path.assign(LongestPath, L'\0');
-    if (!pathOfItemEx(item, path.data(), LongestPath, 0)) return false;
+    if (!pathOfItemEx(item, path.data(), LongestPath, 0 /* GPFIDL_DEFAULT */)) return false;
   } else {
     path.assign(MAX_PATH, L'\0');
     if (!SHGetPathFromIDListW(item, path.data())) return false;

@@ -547,10 +547,11 @@ TEST_F(SettingsTest, AWindowThatNoScreenShowsOpensOnTheNearestOne) {
   }
 }
 
-// The settings file's path made exactly `length` characters long.
-std::wstring appFolderFor(const std::wstring& root, std::size_t length) {
+// The settings file's path made exactly `length` characters long, its first
+// folder name starting with `mark`.
+std::wstring appFolderFor(const std::wstring& root, std::size_t length, wchar_t mark) {
   const std::size_t folderLength = length - std::wstring(L"\\kestrune_dir.ini").size();
-  std::wstring folder = root;
+  std::wstring folder = root + L"\\" + mark;
   while (folder.size() < folderLength) {
     // Never leaves a single character to go, which no folder name could take.
     const std::size_t rest = folderLength - folder.size();
@@ -560,36 +561,45 @@ std::wstring appFolderFor(const std::wstring& root, std::size_t length) {
   return folder;
 }
 
-// Wine's private-profile functions take no path of MAX_PATH characters and
-// more, in either form; a save there is lost under Wine and must leave
-// nothing else behind. Windows takes the extended-length form. Wine starts
-// no program whose path has MAX_PATH characters, which bounds the lengths.
+// A path the ANSI code page cannot spell reaches the wide functions also
+// when it is short: in its plain form, which Wine takes up to 259
+// characters (the extended-length form counts its prefix, and Wine drops
+// the writes silently past 259). Wine's private-profile functions take no
+// path of MAX_PATH characters and more, in either form: a save there is lost
+// under Wine and must leave nothing else behind; Windows takes the
+// extended-length form. Wine starts no program whose path has MAX_PATH
+// characters, which bounds the lengths.
 TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
-  for (const std::size_t length : {259u, 260u, 263u}) {
-    SCOPED_TRACE(length);
+  const struct {
+    std::size_t length;
+    wchar_t mark;
+  } cases[] = {{259, L'k'}, {259, L'\u0416'}, {260, L'k'}, {260, L'\u0416'}, {263, L'k'}};
+  const std::wstring text = textOf(1000, L'a');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << (c.mark == L'k' ? "" : ", not in the code page"));
     const TempFolder top;
-    const std::wstring folder = appFolderFor(top.path(), length);
-    ASSERT_EQ((folder + L"\\kestrune_dir.ini").size(), length);
+    const std::wstring folder = appFolderFor(top.path(), c.length, c.mark);
+    ASSERT_EQ((folder + L"\\kestrune_dir.ini").size(), c.length);
     {
       Kestrune app(folder);
       ASSERT_TRUE(app.window());
-      EXPECT_EQ(app.text(IDC_FOLDER), folder + L"\\");
-      app.setText(IDC_SEARCH_TEXT, L"deep");
+      EXPECT_EQ(app.text(IDC_FOLDER), toWide(toAnsi(folder + L"\\")));
+      app.setText(IDC_SEARCH_TEXT, text);
       ASSERT_EQ(app.close(), 0u);
     }
     const Names names = namesIn(folder);
-    if (length < 260) {
+    if (c.length < 260) {
       EXPECT_EQ(names, ProgramAndSettings);
     }
     if (names == ProgramAndSettings) {
       Kestrune app(folder);
       ASSERT_TRUE(app.window());
-      EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"deep");
+      EXPECT_EQ(app.text(IDC_SEARCH_TEXT), text);
       EXPECT_EQ(app.close(), 0u);
     } else {
       EXPECT_EQ(names, Names{L"kestrune.exe"});
     }
-    EXPECT_EQ(namesIn(top.path()).size(), 1u) << "nothing is written beside the folders";
+    EXPECT_EQ(namesIn(top.path()), Names{std::wstring(1, c.mark)}) << "nothing is written beside the folders";
   }
 }
 
