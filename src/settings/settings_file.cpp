@@ -161,6 +161,19 @@ bool flushToDisk(const std::wstring& path) {
   return file && FlushFileBuffers(file.get());
 }
 
+// Gives the new file the settings file's name in one step. A file that
+// another program has open, even for a moment (a virus scanner looking at
+// the new file, another copy of the program reading the settings), refuses
+// the rename; a few tries over a tenth of a second get past a passing reader.
+bool putInPlace(const std::wstring& fresh, const std::wstring& settings) {
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(fresh.c_str(), settings.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if (attempt == 10 || (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION)) return false;
+    Sleep(10);
+  }
+}
+
 // Writes this save's keys, with the same writer, into a new file beside the
 // settings file and puts it in the settings file's place in one step. False,
 // with no new file left behind, when a step failed.
@@ -173,7 +186,7 @@ bool replaceWithNewFile(const ProfileFile& settings, const std::wstring& plainPa
   DeleteFileW(fresh.path().c_str());
   if (GetFileAttributesW(fresh.path().c_str()) != INVALID_FILE_ATTRIBUTES) return false;
   if (writeKeys(fresh, placement, inputs, false) && flushToDisk(fresh.path()) &&
-      MoveFileExW(fresh.path().c_str(), settings.path().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      putInPlace(fresh.path(), settings.path()))
     return true;
   DeleteFileW(fresh.path().c_str());
   return false;
