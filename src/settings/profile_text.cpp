@@ -22,6 +22,8 @@ std::string quoteForProfile(std::string_view text) {
   return std::string(text);
 }
 
+std::string_view firstLineOf(std::string_view text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 std::string profileReadBack(std::string_view written) {
   while (!written.empty() && isTrimmed(written.front())) written.remove_prefix(1);
   while (!written.empty() && isTrimmed(written.back())) written.remove_suffix(1);

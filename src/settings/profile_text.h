@@ -7,5 +7,9 @@
 
 std::string quoteForProfile(std::string_view text);
 
+// A text up to its first CR or LF: a line break written into the file would
+// start a line of its own, which could add or override keys.
+std::string_view firstLineOf(std::string_view text);
+
 // What a private-profile reader makes of a written value.
 std::string profileReadBack(std::string_view written);

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file "kestrune_dir.ini" next to the executable: the window's
 // placement and the last search's inputs, as values.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +28,13 @@ struct StoredSettings {
   StoredInputs inputs;
 };
 
-// Everything the file holds, each missing key as its default.
-StoredSettings loadSettings();
+// Everything the file holds, each missing key as its default. Texts are read
+// whole up to `longestText` characters, the most that the text boxes take.
+StoredSettings loadSettings(std::size_t longestText);
 
 // Writes the file anew: the placement when there is one (none while the
-// window is minimized or maximized), then the inputs.
+// window is minimized or maximized), then the inputs. The new file replaces
+// the old one in one step, so that a save cut short leaves the old one whole.
+// A read-only file is never changed; a hidden or system one, and a folder at
+// the path, get the keys written into them one by one.
 void saveSettings(const std::optional<WindowPlacement>& placement, const StoredInputs& inputs);

@@ -24,6 +24,10 @@ AnsiSpelling spelledControlText(int id) { return spellInAnsi(wideControlText(id)
 
 void setControlText(int id, std::string_view text) { SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str()); }
 
+std::size_t textLimit(int id) {
+  return static_cast<std::size_t>(SendMessageW(GetDlgItem(MainWindow, id), EM_GETLIMITTEXT, 0, 0));
+}
+
 std::int32_t checkState(int id) {
   return static_cast<std::int32_t>(SendMessageW(GetDlgItem(MainWindow, id), BM_GETCHECK, 0, 0));
 }

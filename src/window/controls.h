@@ -1,6 +1,7 @@
 #pragma once
 // The main window's controls, and the operations on them that the search
 // engine and the settings store use. Texts are 8-bit, in the ANSI code page.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@ std::string controlText(int id);
 // The same text, with where the code page could not spell it.
 AnsiSpelling spelledControlText(int id);
 void setControlText(int id, std::string_view text);
+
+// The most characters that a text box takes from the keyboard.
+std::size_t textLimit(int id);
 
 // BST_UNCHECKED (0) or BST_CHECKED (1), passed through unchanged.
 std::int32_t checkState(int id);

@@ -2,6 +2,9 @@
 
 #include <shlobj.h>
 
+#include <cwchar>
+#include <string>
+
 #include "platform/ansi_text.h"
 #include "window/controls.h"
 #include "window/main_window.h"
@@ -39,6 +42,26 @@ int CALLBACK folderDialogCallback(HWND dialog, UINT message, LPARAM lParam, LPAR
   return 0;
 }
 
+// The chosen item's file-system path, whatever its length. The call that
+// takes a buffer size came with Windows Vista; it is looked up, not linked,
+// so that the program still starts where it is missing.
+bool pathOfItem(PCIDLIST_ABSOLUTE item, std::wstring& path) {
+  using PathOfItemEx = BOOL(WINAPI*)(PCIDLIST_ABSOLUTE, PWSTR, DWORD, int);
+  constexpr DWORD LongestPath = 32768;
+  const HMODULE shell = GetModuleHandleW(L"shell32.dll");
+  const FARPROC found = shell ? GetProcAddress(shell, "SHGetPathFromIDListEx") : nullptr;
+  if (found) {
+    const auto pathOfItemEx = reinterpret_cast<PathOfItemEx>(reinterpret_cast<void (*)()>(found));
+    path.assign(LongestPath, L'\0');
+    if (!pathOfItemEx(item, path.data(), LongestPath, 0 /* GPFIDL_DEFAULT */)) return false;
+  } else {
+    path.assign(MAX_PATH, L'\0');
+    if (!SHGetPathFromIDListW(item, path.data())) return false;
+  }
+  path.resize(std::wcslen(path.c_str()));
+  return true;
+}
+
 }  // namespace
 
 std::string browseForFolder(std::string_view title, std::string_view startFolder, UINT flags, int offsetX, int offsetY,
@@ -53,8 +76,8 @@ std::string browseForFolder(std::string_view title, std::string_view startFolder
   info.lParam = reinterpret_cast<LPARAM>(&start);
   const PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
   if (!chosen) return {};
-  wchar_t path[MAX_PATH] = {};
-  const bool hasPath = SHGetPathFromIDListW(chosen, path);
+  std::wstring path;
+  const bool hasPath = pathOfItem(chosen, path);
   CoTaskMemFree(chosen);
   return hasPath ? toAnsi(path) : std::string();
 }

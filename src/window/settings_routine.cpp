@@ -2,21 +2,29 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/search_request.h"
 #include "settings/settings_file.h"
 #include "window/controls.h"
 #include "window/main_window.h"
+#include "window/screen_fit.h"
 
 namespace {
 
 void load() {
-  const StoredSettings settings = loadSettings();
+  // A text is read whole as far as the boxes can hold it.
+  const std::size_t longestText =
+      std::min({textLimit(IDC_SEARCH_TEXT), textLimit(IDC_FILE_PATTERNS), textLimit(IDC_FOLDER)});
+  const StoredSettings settings = loadSettings(longestText);
   constexpr UINT KeepZOrder = SWP_NOZORDER | SWP_NOACTIVATE;
   const WindowPlacement& placement = settings.placement;
   SetWindowPos(MainWindow, nullptr, placement.left, placement.top, 0, 0, SWP_NOSIZE | KeepZOrder);
   SetWindowPos(MainWindow, nullptr, 0, 0, placement.width, placement.height, SWP_NOMOVE | KeepZOrder);
+  // After a monitor is gone, or from a damaged file, the window would open
+  // where nobody can reach it.
+  bringOntoScreen(MainWindow);
 
   const StoredInputs& inputs = settings.inputs;
   SearchRequest& request = TheSearchRequest;

@@ -1,4 +1,4 @@
-// What the settings file writes reads back as the original text.
+// What the settings file writes is one line, and reads back as the text's first line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -7,9 +7,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
-  // A line of the file cannot hold a line break or NUL.
+  // The writer takes a text up to its first NUL.
   for (char& c : text)
-    if (c == '\r' || c == '\n' || c == '\0') c = 'x';
-  if (profileReadBack(quoteForProfile(text)) != text) std::abort();
+    if (c == '\0') c = 'x';
+  // A written value is one line of the file, and reads back as the text's first line.
+  const std::string written = quoteForProfile(firstLineOf(text));
+  if (written.find_first_of("\r\n") != std::string::npos) std::abort();
+  if (profileReadBack(written) != firstLineOf(text)) std::abort();
   return 0;
 }

@@ -33,6 +33,17 @@ TEST(QuoteForProfile, EveryTextReadsBackUnchanged) {
     EXPECT_EQ(profileReadBack(quoteForProfile(text)), text) << '"' << text << '"';
 }
 
+TEST(FirstLineOf, EndsAtTheFirstCarriageReturnOrLineFeed) {
+  const struct {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"", ""},         {"no break", "no break"}, {"a\r\nLeft=5", "a"}, {"a\nb\rc", "a"},
+      {"a\rb\nc", "a"}, {"\r\nafter", ""},        {"end\n", "end"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(firstLineOf(c.text), c.line) << '"' << c.text << '"';
+}
+
 TEST(ProfileReadBack, TrimsBlanksAndOnePairOfMatchingQuotes) {
   EXPECT_EQ(profileReadBack("  400 "), "400");
   EXPECT_EQ(profileReadBack("\"\"a\"\""), "\"a\"");

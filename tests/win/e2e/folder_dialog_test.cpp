@@ -213,4 +213,58 @@ TEST_F(FolderDialogTest, EnterOnTheFolderButtonOpensTheDialog) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// Under Wine the shell gives no path of MAX_PATH characters and more (it
+// cuts it to 259 and reports success, and finds no folder below it); the
+// longest it gives whole comes through.
+TEST_F(FolderDialogTest, AFolderOfTheLongestPathTheShellGivesIsChosenWhole) {
+  std::wstring chosen = root.path();
+  while (chosen.size() < 259) {
+    const std::size_t rest = 259 - chosen.size();
+    chosen += L"\\" + std::wstring(rest > 101 ? 60 : rest - 1, static_cast<wchar_t>(L'a' + chosen.size() % 26));
+  }
+  ASSERT_EQ(chosen.size(), 259u);
+  makeFolder(chosen);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const HWND dialog = openDialog(app);
+  ASSERT_TRUE(dialog);
+  {
+    const FolderTree tree(app.processId(), dialog);
+    ASSERT_TRUE(tree.choose(chosen));
+  }
+  closeDialog(app, dialog, IDOK);
+  EXPECT_EQ(app.text(IDC_FOLDER), chosen);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// The names that an executable imports from `dll`, from its import table.
+std::vector<std::string> importedNames(const std::wstring& executable, const char* dll) {
+  std::vector<std::string> names;
+  const HMODULE image = LoadLibraryExW(executable.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+  if (!image) return names;
+  const auto* base = reinterpret_cast<const unsigned char*>(image);
+  const auto* headers =
+      reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  for (auto* module = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
+       ++module) {
+    if (_stricmp(reinterpret_cast<const char*>(base + module->Name), dll) != 0) continue;
+    const DWORD table = module->OriginalFirstThunk ? module->OriginalFirstThunk : module->FirstThunk;
+    for (auto* entry = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + table); entry->u1.AddressOfData; ++entry) {
+      if (IMAGE_SNAP_BY_ORDINAL(entry->u1.Ordinal)) continue;
+      names.emplace_back(reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + entry->u1.AddressOfData)->Name);
+    }
+  }
+  FreeLibrary(image);
+  return names;
+}
+
+// The call that takes a buffer size came with Windows Vista: the program
+// looks it up, so that it still starts where the shell lacks it.
+TEST(FolderDialogImports, TheNewerPathCallIsLookedUpNotImported) {
+  const std::vector<std::string> names = importedNames(builtKestrune(), "shell32.dll");
+  EXPECT_NE(std::find(names.begin(), names.end(), "SHBrowseForFolderW"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "SHGetPathFromIDListEx"), names.end());
+}
+
 }  // namespace

@@ -57,7 +57,8 @@ TEST_F(HostileTest, DamagedSettingsFilesStillStartAndAreWrittenAnew) {
       if (c.searchText) {
         EXPECT_EQ(app.text(IDC_SEARCH_TEXT), c.searchText);
       }
-      EXPECT_LE(app.text(IDC_SEARCH_TEXT).size(), 259u);
+      const auto limit = SendMessageW(app.control(IDC_SEARCH_TEXT), EM_GETLIMITTEXT, 0, 0);
+      EXPECT_LE(app.text(IDC_SEARCH_TEXT).size(), static_cast<std::size_t>(limit));
       ASSERT_EQ(app.close(), 0u);
     }
     EXPECT_EQ(keysOf(readFile(settings()).value_or("")), AllKeys);

@@ -1,6 +1,12 @@
 // The settings file: the window and the last search come back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <optional>
+#include <set>
+#include <thread>
+
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
@@ -20,9 +26,35 @@ Lines withoutBlankAfterEquals(Lines lines) {
   return lines;
 }
 
+using Names = std::vector<std::wstring>;
+
+// The names in a folder, sorted.
+Names namesIn(const std::wstring& folder) {
+  Names names;
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = entry.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &entry));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const Names ProgramAndSettings = {L"kestrune.exe", L"kestrune_dir.ini"};
+
+// The name under which the program writes its new settings file before that
+// takes the old one's place.
+std::wstring newFileName(const Kestrune& app) {
+  return app.settingsFile() + L"." + std::to_wstring(app.processId()) + L".tmp";
+}
+
 class SettingsTest : public testing::Test {
  protected:
   std::wstring appFolder() const { return root / L"app"; }
+  std::wstring settingsPath() const { return appFolder() + L"\\kestrune_dir.ini"; }
   std::string savedAnsiFolder() const { return toAnsi(appFolder()); }
   Lines settingsLines() const {
     return withoutBlankAfterEquals(nonEmptyLines(readFile(appFolder() + L"\\kestrune_dir.ini").value_or("")));
@@ -164,19 +196,47 @@ TEST_F(SettingsTest, AReadOnlyFileIsNeitherDeletedNorChanged) {
   EXPECT_EQ(app.close(), 0u);
 }
 
-TEST_F(SettingsTest, ALongTextIsSavedWholeAndReadAsItsFirst259Bytes) {
+// A text of `length` characters that shows where it was cut.
+std::wstring textOf(std::size_t length, wchar_t first) {
   std::wstring text;
-  for (int i = 0; text.size() < 300; ++i) text += static_cast<wchar_t>(L'a' + i % 26);
-  {
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<wchar_t>(first + i % 26);
+  return text;
+}
+
+TEST_F(SettingsTest, LongTextsComeBackWhole) {
+  for (const std::size_t length : {258u, 259u, 260u, 1000u, 30000u}) {
+    SCOPED_TRACE(length);
+    const std::wstring searchText = textOf(length, L'a');
+    const std::wstring patterns = textOf(length, L'A');
+    const std::wstring folder = L"C:\\" + textOf(length - 3, L'a');
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      app.setText(IDC_SEARCH_TEXT, searchText);
+      app.setText(IDC_FILE_PATTERNS, patterns);
+      app.setText(IDC_FOLDER, folder);
+      ASSERT_EQ(app.close(), 0u);
+    }
+    const Lines lines = settingsLines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[5], "searchstring=" + toAnsi(searchText));
     Kestrune app(appFolder());
     ASSERT_TRUE(app.window());
-    app.setText(IDC_SEARCH_TEXT, text);
-    ASSERT_EQ(app.close(), 0u);
+    EXPECT_EQ(app.text(IDC_SEARCH_TEXT), searchText);
+    EXPECT_EQ(app.text(IDC_FILE_PATTERNS), patterns);
+    EXPECT_EQ(app.text(IDC_FOLDER), folder);
+    EXPECT_EQ(app.close(), 0u);
   }
-  EXPECT_EQ(settingsLines()[5], "searchstring=" + toAnsi(text));
+}
+
+TEST_F(SettingsTest, ATextLongerThanTheBoxesTakeIsReadUpToTheirLimit) {
+  writeSettings("[All]\r\nsearchstring=" + toAnsi(textOf(40000, L'a')) + "\r\n");
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
-  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), text.substr(0, 259));
+  // The program sets no limit: the edit control's default.
+  const auto limit = static_cast<std::size_t>(SendMessageW(app.control(IDC_SEARCH_TEXT), EM_GETLIMITTEXT, 0, 0));
+  EXPECT_GE(limit, 30000u);
+  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), textOf(std::min<std::size_t>(limit, 40000), L'a'));
   EXPECT_EQ(app.close(), 0u);
 }
 
@@ -221,6 +281,332 @@ TEST_F(SettingsTest, EndingTheSessionSavesLikeAClose) {
   SendMessageW(app.window(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
   EXPECT_EQ(settingsLines()[5], "searchstring=before logoff");
   EXPECT_EQ(app.close(), 0u);
+}
+
+// A window state to save: placed, or maximised without a placement.
+struct WindowState {
+  std::optional<RECT> placement;
+  std::wstring searchText, patterns, folder;
+  bool caseSensitive, subfolders;
+};
+
+void apply(const Kestrune& app, const WindowState& state) {
+  app.setText(IDC_SEARCH_TEXT, state.searchText);
+  app.setText(IDC_FILE_PATTERNS, state.patterns);
+  app.setText(IDC_FOLDER, state.folder);
+  app.setChecked(IDC_CASE_SENSITIVE, state.caseSensitive);
+  app.setChecked(IDC_SUBFOLDERS, state.subfolders);
+  if (state.placement) {
+    const RECT& r = *state.placement;
+    SetWindowPos(app.window(), nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  } else {
+    PostMessageW(app.window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  }
+  app.settle();
+}
+
+TEST_F(SettingsTest, ASaveThroughANewFileHoldsTheBytesOfOneWrittenKeyByKey) {
+  const WindowState states[] = {
+      {RECT{123, 77, 643, 337}, L" printf(", L"*.c *.h", root / L"some folder", true, false},
+      {std::nullopt, L"caf\u00e9", L"", L"\"", false, true},
+  };
+  for (const WindowState& state : states) {
+    removeTree(settingsPath());
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      apply(app, state);
+      ASSERT_EQ(app.close(), 0u);
+    }
+    EXPECT_EQ(namesIn(appFolder()), ProgramAndSettings) << "nothing else is left behind";
+    const std::optional<std::string> replaced = readFile(settingsPath());
+    ASSERT_TRUE(replaced);
+
+    // A folder where the new file would go: the program writes its keys
+    // straight into the settings file, one by one, and leaves the folder be.
+    removeTree(settingsPath());
+    std::wstring blocked;
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      apply(app, state);
+      blocked = newFileName(app);
+      makeFolder(blocked);
+      ASSERT_EQ(app.close(), 0u);
+    }
+    EXPECT_TRUE(GetFileAttributesW(blocked.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    removeTree(blocked);
+    EXPECT_EQ(readFile(settingsPath()), replaced);
+  }
+}
+
+// Reads a file over and over, as another program may while a save runs, and
+// keeps every content it saw; a missing file counts as an empty optional.
+class FileWatcher {
+ public:
+  explicit FileWatcher(std::wstring path) : path_(std::move(path)), thread_([this] { watch(); }) {}
+  FileWatcher(const FileWatcher&) = delete;
+  FileWatcher& operator=(const FileWatcher&) = delete;
+  ~FileWatcher() { stop(); }
+
+  // Ends the watch and returns what was seen.
+  const std::set<std::optional<std::string>>& stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return seen_;
+  }
+
+ private:
+  // A reader that comes by every millisecond or so: one that never let go
+  // would be a program holding the file open.
+  void watch() {
+    while (!stop_) {
+      seen_.insert(readFile(path_));
+      Sleep(1);
+    }
+  }
+
+  std::wstring path_;
+  std::atomic<bool> stop_{false};
+  std::set<std::optional<std::string>> seen_;
+  std::thread thread_;
+};
+
+TEST_F(SettingsTest, DuringASaveTheFileIsAlwaysTheOldOrTheNewOne) {
+  {
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    app.setText(IDC_SEARCH_TEXT, L"old text");
+    ASSERT_EQ(app.close(), 0u);
+  }
+  const std::optional<std::string> old = readFile(settingsPath());
+  ASSERT_TRUE(old);
+  std::set<std::optional<std::string>> seen;
+  {
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    app.setText(IDC_SEARCH_TEXT, L"new text");
+    app.setText(IDC_FILE_PATTERNS, L"*.new");
+    FileWatcher watcher(settingsPath());
+    ASSERT_EQ(app.close(), 0u);
+    seen = watcher.stop();
+  }
+  const std::optional<std::string> now = readFile(settingsPath());
+  ASSERT_TRUE(now);
+  EXPECT_EQ(settingsLines()[5], "searchstring=new text");
+  seen.erase(old);
+  seen.erase(now);
+  for (const auto& content : seen) ADD_FAILURE() << "seen: " << (content ? "[" + *content + "]" : "no file");
+}
+
+// Held open for the whole save, the file cannot be replaced; what the holder
+// lets others do decides whether the keys can be written into it instead.
+TEST_F(SettingsTest, AFileHeldOpenByAnotherProgramEndsWhole) {
+  const struct {
+    const char* name;
+    DWORD share;
+    bool maximised;
+  } cases[] = {
+      {"shared for reading", FILE_SHARE_READ, false},
+      {"shared for reading and deleting", FILE_SHARE_READ | FILE_SHARE_DELETE, false},
+      {"shared for reading and writing", FILE_SHARE_READ | FILE_SHARE_WRITE, false},
+      {"shared for reading and writing, closed maximised", FILE_SHARE_READ | FILE_SHARE_WRITE, true},
+  };
+  const std::string folderLine = "parentfolder=" + savedAnsiFolder();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeTree(settingsPath());
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      SetWindowPos(app.window(), nullptr, 50, 60, 500, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+      app.setText(IDC_SEARCH_TEXT, L"old text");
+      ASSERT_EQ(app.close(), 0u);
+    }
+    const std::optional<std::string> old = readFile(settingsPath());
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      app.setText(IDC_SEARCH_TEXT, L"new text");
+      if (c.maximised) PostMessageW(app.window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      app.settle();
+      const HANDLE holder =
+          CreateFileW(settingsPath().c_str(), GENERIC_READ, c.share, nullptr, OPEN_EXISTING, 0, nullptr);
+      ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(app.close(), 0u);
+      CloseHandle(holder);
+    }
+    EXPECT_EQ(namesIn(appFolder()), ProgramAndSettings) << "nothing else is left behind";
+    const Lines placed = {"Left=50", "Top=60", "Width=500", "Height=300"};
+    Lines expected = {"[All]"};
+    if (!c.maximised) expected.insert(expected.end(), placed.begin(), placed.end());
+    for (const std::string& line : {std::string("searchstring=new text"), std::string("filespec=*.bas *.txt"),
+                                    folderLine, std::string("SubFolders=0"), std::string("CaseSensitive=0")})
+      expected.push_back(line);
+    if (readFile(settingsPath()) != old) {
+      EXPECT_EQ(settingsLines(), expected) << "neither the old file nor the new one";
+    }
+  }
+}
+
+TEST_F(SettingsTest, ALineBreakEndsAWrittenText) {
+  {
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    app.setText(IDC_SEARCH_TEXT, L"a\r\nLeft=5");
+    app.setText(IDC_FILE_PATTERNS, L"*.c\n[Other]\nx=1");
+    app.setText(IDC_FOLDER, L"C:\\data\rTop=7");
+    ASSERT_EQ(app.close(), 0u);
+  }
+  EXPECT_EQ(settingsLines(), (Lines{"[All]", "Left=400", "Top=400", "Width=430", "Height=200", "searchstring=a",
+                                    "filespec=*.c", "parentfolder=C:\\data", "SubFolders=0", "CaseSensitive=0"}));
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  expectPlacement(app, 400, 400, 430, 200);
+  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"a");
+  EXPECT_EQ(app.text(IDC_FILE_PATTERNS), L"*.c");
+  EXPECT_EQ(app.text(IDC_FOLDER), L"C:\\data");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SettingsTest, AReadOnlyFileIsNeverChangedHiddenOrSystemOrNot) {
+  const std::string old = "[All]\r\nLeft=10\r\nTop=20\r\nsearchstring=old text\r\n";
+  for (const DWORD marks :
+       {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}) {
+    SCOPED_TRACE(marks);
+    removeTree(settingsPath());
+    writeSettings(old);
+    const DWORD attributes = FILE_ATTRIBUTE_READONLY | marks;
+    ASSERT_TRUE(SetFileAttributesW(settingsPath().c_str(), attributes));
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"old text");
+      app.setText(IDC_SEARCH_TEXT, L"new text");
+      ASSERT_EQ(app.close(), 0u);
+    }
+    EXPECT_EQ(readFile(settingsPath()), old);
+    EXPECT_EQ(GetFileAttributesW(settingsPath().c_str()) & attributes, attributes);
+  }
+}
+
+TEST_F(SettingsTest, AHiddenOrSystemFileIsWrittenIntoKeyByKey) {
+  for (const DWORD marks : {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+    SCOPED_TRACE(marks);
+    removeTree(settingsPath());
+    writeSettings("[All]\r\nLeft=10\r\nTop=20\r\nWidth=500\r\nHeight=300\r\nsearchstring=old text\r\nExtra=kept\r\n");
+    ASSERT_TRUE(SetFileAttributesW(settingsPath().c_str(), marks));
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      app.setText(IDC_SEARCH_TEXT, L"new text");
+      PostMessageW(app.window(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+      app.settle();
+      ASSERT_EQ(app.close(), 0u);
+    }
+    // Keys this save does not write keep their values; new ones come last.
+    EXPECT_EQ(settingsLines(),
+              (Lines{"[All]", "Left=10", "Top=20", "Width=500", "Height=300", "searchstring=new text", "Extra=kept",
+                     "filespec=*.bas *.txt", "parentfolder=" + savedAnsiFolder(), "SubFolders=0", "CaseSensitive=0"}));
+    EXPECT_TRUE(GetFileAttributesW(settingsPath().c_str()) & marks);
+  }
+}
+
+RECT primaryWorkArea() {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  return monitor.rcWork;
+}
+
+TEST_F(SettingsTest, AWindowThatNoScreenShowsOpensOnTheNearestOne) {
+  const RECT work = primaryWorkArea();
+  const int workWidth = work.right - work.left;
+  const int workHeight = work.bottom - work.top;
+  const struct {
+    const char* name;
+    int left, top, width, height;  // stored
+    int shownLeft, shownTop, shownWidth, shownHeight;
+  } cases[] = {
+      {"far left", -30000, 300, 430, 200, work.left, 300, 430, 200},
+      {"far right", 30000, 300, 430, 200, work.right - 430, 300, 430, 200},
+      {"far below", 300, 30000, 430, 200, 300, work.bottom - 200, 430, 200},
+      {"far above", 300, -30000, 430, 200, 300, work.top, 430, 200},
+      {"huge, off every screen", -30000, -30000, 40000, 40000, work.left, work.top, workWidth, workHeight},
+      {"touching the left edge from outside", work.left - 430, 300, 430, 200, work.left, 300, 430, 200},
+      {"one column showing (kept)", work.left - 429, 300, 430, 200, work.left - 429, 300, 430, 200},
+      {"partly visible (kept)", -200, -100, 430, 200, -200, -100, 430, 200},
+      {"fully visible (kept)", 123, 77, 520, 260, 123, 77, 520, 260},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string stored = "[All]\r\nLeft=" + std::to_string(c.left) + "\r\nTop=" + std::to_string(c.top) +
+                               "\r\nWidth=" + std::to_string(c.width) + "\r\nHeight=" + std::to_string(c.height) +
+                               "\r\n";
+    writeSettings(stored);
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    expectPlacement(app, c.shownLeft, c.shownTop, c.shownWidth, c.shownHeight);
+    EXPECT_EQ(readFile(settingsPath()), stored) << "the load writes nothing";
+    EXPECT_EQ(app.close(), 0u);
+  }
+}
+
+// The settings file's path made exactly `length` characters long, its first
+// folder name starting with `mark`.
+std::wstring appFolderFor(const std::wstring& root, std::size_t length, wchar_t mark) {
+  const std::size_t folderLength = length - std::wstring(L"\\kestrune_dir.ini").size();
+  std::wstring folder = root + L"\\" + mark;
+  while (folder.size() < folderLength) {
+    // Never leaves a single character to go, which no folder name could take.
+    const std::size_t rest = folderLength - folder.size();
+    const std::size_t step = rest > 201 ? 100 : rest - 1;
+    folder += L"\\" + std::wstring(step, static_cast<wchar_t>(L'a' + folder.size() % 26));
+  }
+  return folder;
+}
+
+// A path the ANSI code page cannot spell reaches the wide functions also
+// when it is short: in its plain form, which Wine takes up to 259
+// characters (the extended-length form counts its prefix, and Wine drops
+// the writes silently past 259). Wine's private-profile functions take no
+// path of MAX_PATH characters and more, in either form: a save there is lost
+// under Wine and must leave nothing else behind; Windows takes the
+// extended-length form. Wine starts no program whose path has MAX_PATH
+// characters, which bounds the lengths.
+TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
+  const struct {
+    std::size_t length;
+    wchar_t mark;
+  } cases[] = {{259, L'k'}, {259, L'\u0416'}, {260, L'k'}, {260, L'\u0416'}, {263, L'k'}};
+  const std::wstring text = textOf(1000, L'a');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.length << (c.mark == L'k' ? "" : ", not in the code page"));
+    const TempFolder top;
+    const std::wstring folder = appFolderFor(top.path(), c.length, c.mark);
+    ASSERT_EQ((folder + L"\\kestrune_dir.ini").size(), c.length);
+    {
+      Kestrune app(folder);
+      ASSERT_TRUE(app.window());
+      EXPECT_EQ(app.text(IDC_FOLDER), toWide(toAnsi(folder + L"\\")));
+      app.setText(IDC_SEARCH_TEXT, text);
+      ASSERT_EQ(app.close(), 0u);
+    }
+    const Names names = namesIn(folder);
+    if (c.length < 260) {
+      EXPECT_EQ(names, ProgramAndSettings);
+    }
+    if (names == ProgramAndSettings) {
+      Kestrune app(folder);
+      ASSERT_TRUE(app.window());
+      EXPECT_EQ(app.text(IDC_SEARCH_TEXT), text);
+      EXPECT_EQ(app.close(), 0u);
+    } else {
+      EXPECT_EQ(names, Names{L"kestrune.exe"});
+    }
+    EXPECT_EQ(namesIn(top.path()), Names{std::wstring(1, c.mark)}) << "nothing is written beside the folders";
+  }
 }
 
 }  // namespace
