@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <optional>
 #include <string>
 
 #include "platform/ansi_text.h"
@@ -23,13 +25,18 @@ std::wstring settingsPath() { return executableFolder() + L"kestrune_dir.ini"; }
 // and more only in its extended-length form.
 std::wstring openablePath(const std::wstring& path) {
   if (path.size() < ShortPathLimit) return path;
-  const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return path;
-  std::wstring full(needed, L'\0');
-  const DWORD written = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-  if (written == 0 || written >= needed) return path;
-  full.resize(written);
-  return withExtendedLengthPrefix(full);
+  const std::optional<std::wstring> full = resolvedPath(path);
+  return full ? withExtendedLengthPrefix(*full) : path;
+}
+
+// The new file written beside the settings file before it takes its name:
+// named after the process, so that copies of the program saving at once
+// never write into one file, and no longer than "kestrune_dir.ini", so that
+// wherever the settings file's path works, its path does too.
+std::wstring freshFilePath(const std::wstring& settings) {
+  wchar_t name[16];
+  swprintf(name, 16, L"~kd%08lX.tmp", static_cast<unsigned long>(GetCurrentProcessId()));
+  return settings.substr(0, settings.rfind(L'\\') + 1) + name;
 }
 
 // The most bytes that one character of the ANSI code page takes.
@@ -179,9 +186,7 @@ bool putInPlace(const std::wstring& fresh, const std::wstring& settings) {
 // with no new file left behind, when a step failed.
 bool replaceWithNewFile(const ProfileFile& settings, const std::wstring& plainPath,
                         const std::optional<WindowPlacement>& placement, const StoredInputs& inputs) {
-  // Named after the process, so that copies of the program saving at once
-  // never write into one file.
-  const ProfileFile fresh(plainPath + L"." + std::to_wstring(GetCurrentProcessId()) + L".tmp");
+  const ProfileFile fresh(freshFilePath(plainPath));
   // One left behind by an earlier process of the same id would lend its keys.
   DeleteFileW(fresh.path().c_str());
   if (GetFileAttributesW(fresh.path().c_str()) != INVALID_FILE_ATTRIBUTES) return false;

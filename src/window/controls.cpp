@@ -25,7 +25,12 @@ AnsiSpelling spelledControlText(int id) { return spellInAnsi(wideControlText(id)
 void setControlText(int id, std::string_view text) { SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str()); }
 
 std::size_t textLimit(int id) {
-  return static_cast<std::size_t>(SendMessageW(GetDlgItem(MainWindow, id), EM_GETLIMITTEXT, 0, 0));
+  // A box that is missing still gets what a box holds before any limit is
+  // set: 30,000 characters.
+  constexpr std::size_t DefaultEditLimit = 30000;
+  const HWND box = GetDlgItem(MainWindow, id);
+  if (!box) return DefaultEditLimit;
+  return static_cast<std::size_t>(SendMessageW(box, EM_GETLIMITTEXT, 0, 0));
 }
 
 std::int32_t checkState(int id) {

@@ -48,7 +48,9 @@ const Names ProgramAndSettings = {L"kestrune.exe", L"kestrune_dir.ini"};
 // The name under which the program writes its new settings file before that
 // takes the old one's place.
 std::wstring newFileName(const Kestrune& app) {
-  return app.settingsFile() + L"." + std::to_wstring(app.processId()) + L".tmp";
+  wchar_t name[16];
+  swprintf(name, 16, L"~kd%08lX.tmp", static_cast<unsigned long>(app.processId()));
+  return app.appFolder() + L"\\" + name;
 }
 
 class SettingsTest : public testing::Test {
@@ -571,9 +573,10 @@ std::wstring appFolderFor(const std::wstring& root, std::size_t length, wchar_t 
 // when it is short: in its plain form, which Wine takes up to 259
 // characters (the extended-length form counts its prefix, and Wine drops
 // the writes silently past 259). Wine's private-profile functions take no
-// path of MAX_PATH characters and more, in either form: a save there is lost
-// under Wine and must leave nothing else behind; Windows takes the
-// extended-length form. Wine starts no program whose path has MAX_PATH
+// path of MAX_PATH characters and more, in either form: a save there is
+// written under the new file's shorter name and moved into place, or lost,
+// and must leave nothing else behind; Windows takes the extended-length
+// form. Wine starts no program whose path has MAX_PATH
 // characters, which bounds the lengths.
 TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
   const struct {
@@ -597,7 +600,12 @@ TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
     if (c.length < 260) {
       EXPECT_EQ(names, ProgramAndSettings);
     }
-    if (names == ProgramAndSettings) {
+    if (names == ProgramAndSettings && c.length >= 260) {
+      // Saved through the new file's shorter name and moved into place;
+      // Wine's reader cannot read it back from there, so its bytes show it.
+      const std::string bytes = readFile(L"\\\\?\\" + folder + L"\\kestrune_dir.ini").value_or("");
+      EXPECT_NE(bytes.find("searchstring=" + toAnsi(text) + "\r\n"), std::string::npos);
+    } else if (names == ProgramAndSettings) {
       Kestrune app(folder);
       ASSERT_TRUE(app.window());
       EXPECT_EQ(app.text(IDC_SEARCH_TEXT), text);
