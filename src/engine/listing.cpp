@@ -22,7 +22,6 @@ std::uint64_t removeStaleListFile(const std::string& listFile) {
 
 void runHiddenAndWait(const std::string& command) {
   const std::wstring interpreter = systemCommandInterpreter();
-  std::wstring commandLine = toWide(command);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -30,8 +29,18 @@ void runHiddenAndWait(const std::string& command) {
   PROCESS_INFORMATION process{};
   // No "insert a disk" or "cannot open" boxes, for us or for the interpreter.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  const BOOL started = CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                                      NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process);
+  // Detached, the interpreter has no console, so none is made for it: a
+  // console host (Wine's conhost) would pass every line of the redirected
+  // listing through itself, which about doubles the listing's time. If it
+  // cannot be started detached, it is started as a console program.
+  const DWORD attempts[] = {NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, NORMAL_PRIORITY_CLASS};
+  BOOL started = FALSE;
+  for (const DWORD flags : attempts) {
+    std::wstring commandLine = toWide(command);  // CreateProcessW may write into it
+    started = CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                             &startup, &process);
+    if (started) break;
+  }
   SetErrorMode(previousMode);
   if (!started) return;
   const UniqueHandle processHandle(process.hProcess);

@@ -53,7 +53,8 @@ HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DW
   }
 }
 
-Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder) : appFolder_(appFolder) {
+Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder, StartConsole console)
+    : appFolder_(appFolder) {
   makeFolder(appFolder_);
   const std::wstring exe = appFolder_ + L"\\kestrune.exe";
   if (!fileExists(exe)) CopyFileW(builtKestrune().c_str(), exe.c_str(), TRUE);
@@ -61,8 +62,9 @@ Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFol
   const std::wstring current = workingFolder.empty() ? appFolder_ : workingFolder;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, current.c_str(), &startup,
-                      &process_)) {
+  const DWORD flags = console == StartConsole::None ? DETACHED_PROCESS : 0;
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, current.c_str(),
+                      &startup, &process_)) {
     ADD_FAILURE() << "kestrune.exe did not start: " << GetLastError();
     return;
   }
