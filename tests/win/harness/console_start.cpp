@@ -4,6 +4,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/unique_handle.h"
 
 bool runWithConsoleAndWait(const std::string& command) {
   const std::wstring interpreter = systemCommandInterpreter();
@@ -18,8 +19,8 @@ bool runWithConsoleAndWait(const std::string& command) {
                                       NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process);
   SetErrorMode(previousMode);
   if (!started) return false;
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  const UniqueHandle processHandle(process.hProcess);
+  const UniqueHandle threadHandle(process.hThread);
+  WaitForSingleObject(processHandle.get(), INFINITE);
   return true;
 }
