@@ -55,14 +55,14 @@ echo "  listing: as the program runs it, from a process without a console; conso
 echo "  console process; before: started as the program started them before it ran them detached"
 start_xvfb
 window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
-printf '%-13s %6s %7s %8s %8s %8s %7s %13s %16s %7s %7s\n' corpus rows click listing console before floor \
-  'click/(c+fl)' listing/console rg grep
+printf '%-13s %6s %7s %8s %8s %8s %7s %13s %13s %16s %7s %7s\n' corpus rows click listing console before floor \
+  'click/(c+fl)' 'click/(l+fl)' listing/console rg grep
 for corpus in big many usr-include; do
   if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
-  IFS=$'\t' read -r rows click listing console before floor ratio listingRatio < <(wine "$window_bench" \
+  IFS=$'\t' read -r rows click listing console before floor ratio ownRatio listingRatio < <(wine "$window_bench" \
     "$(winepath -w "$dir" 2>/dev/null)" '*' $never "$RUNS" 2>/dev/null | tr -d '\r')
-  printf '%-13s %6s %7s %8s %8s %8s %7s %13s %16s %7s %7s\n' "$corpus" "$rows" "$click" "$listing" "$console" \
-    "$before" "$floor" "$ratio" "$listingRatio" "$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir")" \
+  printf '%-13s %6s %7s %8s %8s %8s %7s %13s %13s %16s %7s %7s\n' "$corpus" "$rows" "$click" "$listing" "$console" \
+    "$before" "$floor" "$ratio" "$ownRatio" "$listingRatio" "$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir")" \
     "$(timed grep -rlFi $never "$dir")"
 done
 

@@ -18,9 +18,9 @@
 //    no test).
 //
 // window_bench.exe FOLDER PATTERN NEEDLE RUNS
-// prints one tab-separated line of medians in seconds, and two ratios:
+// prints one tab-separated line of medians in seconds, and three ratios:
 //   rows click listing console_listing before_listing floor
-//   click/(console_listing+floor) listing/console_listing
+//   click/(console_listing+floor) click/(listing+floor) listing/console_listing
 #include <windows.h>
 
 #include <algorithm>
@@ -147,7 +147,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   const auto rows = SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0);
   const double click = median(clicks);
-  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\n", static_cast<long>(rows), click, listing, console,
-              before, floor, click / (console + floor), listing / console);
+  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\n", static_cast<long>(rows), click, listing, console,
+              before, floor, click / (console + floor), click / (listing + floor), listing / console);
   return static_cast<int>(app.close());
 }
