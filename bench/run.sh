@@ -48,16 +48,21 @@ for corpus in big many huge usr-include; do
 done
 
 echo
-echo "Whole searches through the real window (click until the rows are in), median of $RUNS:"
+echo "Whole searches through the real window, started without a console as from the desktop (click until the"
+echo "rows are in), beside the listing alone and the read floor of the same run, median of $RUNS, seconds:"
+echo "  listing: as the program runs it, from a process without a console; console: the same commands run from a"
+echo "  console process; before: started as the program started them before it ran them detached"
 start_xvfb
 window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
-printf '%-13s %7s %9s %9s %9s %14s %14s\n' corpus rows total listing scan 'rg -l -F -i' 'grep -rlFi'
+printf '%-13s %6s %7s %8s %8s %8s %7s %13s %13s %16s %7s %7s\n' corpus rows click listing console before floor \
+  'click/(c+fl)' 'click/(l+fl)' listing/console rg grep
 for corpus in big many usr-include; do
   if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
-  IFS=$'\t' read -r rows total listing scan < <(wine "$window_bench" "$(winepath -w "$dir" 2>/dev/null)" '*' \
-    $never "$RUNS" 2>/dev/null | tr -d '\r')
-  printf '%-13s %7s %9s %9s %9s %14s %14s\n' "$corpus" "$rows" "$total" "$listing" "$scan" \
-    "$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir")" "$(timed grep -rlFi $never "$dir")"
+  IFS=$'\t' read -r rows click listing console before floor ratio ownRatio listingRatio < <(wine "$window_bench" \
+    "$(winepath -w "$dir" 2>/dev/null)" '*' $never "$RUNS" 2>/dev/null | tr -d '\r')
+  printf '%-13s %6s %7s %8s %8s %8s %7s %13s %13s %16s %7s %7s\n' "$corpus" "$rows" "$click" "$listing" "$console" \
+    "$before" "$floor" "$ratio" "$ownRatio" "$listingRatio" "$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir")" \
+    "$(timed grep -rlFi $never "$dir")"
 done
 
 echo

@@ -36,7 +36,6 @@ std::string bareListedFolder(const std::string& folder, const std::string& patte
 void runHiddenAndWait(const std::string& command) {
   const std::wstring interpreter = systemCommandInterpreter();
   if (interpreter.empty()) return;
-  std::wstring commandLine = toWide(command);  // CreateProcessW may write into it
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -44,8 +43,18 @@ void runHiddenAndWait(const std::string& command) {
   PROCESS_INFORMATION process{};
   // No "insert a disk" or "cannot open" boxes, for us or for the interpreter.
   const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  const BOOL started = CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
-                                      NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process);
+  // Detached, the interpreter has no console, so none is made for it: a
+  // console host (Wine's conhost) would pass every line of the redirected
+  // listing through itself, which about doubles the listing's time. If it
+  // cannot be started detached, it is started as a console program.
+  const DWORD attempts[] = {NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, NORMAL_PRIORITY_CLASS};
+  BOOL started = FALSE;
+  for (const DWORD flags : attempts) {
+    std::wstring commandLine = toWide(command);  // CreateProcessW may write into it
+    started = CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                             &startup, &process);
+    if (started) break;
+  }
   SetErrorMode(previousMode);
   if (!started) return;
   const UniqueHandle processHandle(process.hProcess);

@@ -246,6 +246,36 @@ TEST_F(SearchTest, FolderWithBlanksAndShellCharactersIsListedLikeAnyOther) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(SearchTest, StartedWithoutAConsoleItListsAndFindsTheSame) {
+  // As the desktop starts it, with no console. Given a console of its own,
+  // Wine's interpreter writes the list in the OEM code page, which has no
+  // euro sign: that file would be lost, and the list would differ from the
+  // one written under a console the program inherits.
+  const auto top = put(L"caf\u00e9 & cr\u00e8me.txt", "a hit");
+  const auto deep = put(L"my & data (1)\\\u20ac na\u00efve \u00df.txt", "HIT");
+  put(L"my & data (1)\\miss.txt", "nothing");
+  const auto dat = put(L"my & data (1)\\other.dat", "hit");
+  Kestrune desktop(root / L"desktop", L"", StartConsole::None);
+  ASSERT_TRUE(desktop.window());
+  desktop.search(L"hit", L"*.txt *.dat", data, false, true);
+  EXPECT_EQ(sorted(desktop.rows()), sorted({top, deep, dat}));
+  desktop.search(L"hit", L"*.txt", data + L"\\missing", false, true);
+  EXPECT_TRUE(desktop.rows().empty());
+  desktop.search(L"hit", L"caf*", data, false, false);
+  EXPECT_EQ(desktop.rows(), Rows{top});
+
+  Kestrune prompt(root / L"prompt");
+  ASSERT_TRUE(prompt.window());
+  for (const bool subfolders : {false, true}) {
+    desktop.search(L"hit", L"*.txt *", data, false, subfolders);
+    prompt.search(L"hit", L"*.txt *", data, false, subfolders);
+    EXPECT_EQ(readFile(desktop.listFile()), readFile(prompt.listFile()));
+    EXPECT_EQ(desktop.rows(), prompt.rows());
+  }
+  EXPECT_EQ(desktop.close(), 0u);
+  EXPECT_EQ(prompt.close(), 0u);
+}
+
 TEST_F(SearchTest, ADoubleQuoteStopsItsCommandOnly) {
   const auto bas = put(L"one.bas", "hit");
   const auto txt = put(L"two.txt", "hit");

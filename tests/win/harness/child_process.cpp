@@ -11,12 +11,12 @@ ChildProcess::~ChildProcess() {
   }
 }
 
-bool ChildProcess::start(const std::wstring& exe, std::wstring commandLine, const std::wstring& folder) {
+bool ChildProcess::start(const std::wstring& exe, std::wstring commandLine, const std::wstring& folder, DWORD flags) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                      &started))
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, folder.c_str(),
+                      &startup, &started))
     return false;
   process_ = UniqueHandle(started.hProcess);
   thread_ = UniqueHandle(started.hThread);

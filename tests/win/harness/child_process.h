@@ -16,9 +16,9 @@ class ChildProcess {
   // Ends the process, by its own handle, only if it is still running.
   ~ChildProcess();
 
-  // Starts `exe` with `commandLine` in `folder`; false, with GetLastError
-  // set, if it did not start.
-  bool start(const std::wstring& exe, std::wstring commandLine, const std::wstring& folder);
+  // Starts `exe` with `commandLine` in `folder`, with the creation `flags`
+  // given; false, with GetLastError set, if it did not start.
+  bool start(const std::wstring& exe, std::wstring commandLine, const std::wstring& folder, DWORD flags = 0);
 
   bool started() const { return process_.valid(); }
   DWORD id() const { return id_; }

@@ -55,12 +55,14 @@ HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DW
   }
 }
 
-Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder) : appFolder_(appFolder) {
+Kestrune::Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder, StartConsole console)
+    : appFolder_(appFolder) {
   makeFolder(appFolder_);
   const std::wstring exe = appFolder_ + L"\\kestrune.exe";
   if (!fileExists(exe)) CopyFileW(builtKestrune().c_str(), exe.c_str(), TRUE);
   const std::wstring current = workingFolder.empty() ? appFolder_ : workingFolder;
-  if (!process_.start(exe, L"\"" + exe + L"\"", current)) {
+  const DWORD flags = console == StartConsole::None ? DETACHED_PROCESS : 0;
+  if (!process_.start(exe, L"\"" + exe + L"\"", current, flags)) {
     ADD_FAILURE() << "kestrune.exe did not start: " << GetLastError();
     return;
   }

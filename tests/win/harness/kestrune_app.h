@@ -21,11 +21,17 @@ HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DW
 // Whether `window` bears the main window's title.
 bool isKestruneWindow(HWND window);
 
+// How the program is started: from this console program, whose console it
+// inherits (as from a command prompt), or with no console at all, as the
+// desktop, a shortcut or `wine kestrune.exe` from a shell start it.
+enum class StartConsole { Inherited, None };
+
 class Kestrune {
  public:
   // Copies kestrune.exe into `appFolder` unless it is there, and starts it
   // there, with `workingFolder` (default: `appFolder`) as its current folder.
-  explicit Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder = L"");
+  explicit Kestrune(const std::wstring& appFolder, const std::wstring& workingFolder = L"",
+                    StartConsole console = StartConsole::Inherited);
   Kestrune(const Kestrune&) = delete;
   Kestrune& operator=(const Kestrune&) = delete;
   // The process, this test's own, is ended only if it is still running.

@@ -1,0 +1,18 @@
+#pragma once
+// What every benchmark of the scan is held against: the candidates a list
+// file names, and the read floor, the same opens, size queries and reads of
+// every byte that the scan makes, with no test.
+#include <string>
+#include <vector>
+
+#include "engine/search_request.h"
+#include "platform/unique_handle.h"
+
+// The candidate paths of a list file, as the scan composes them.
+std::vector<std::string> candidates(const SearchRequest& request, const std::string& listFile);
+
+// Opens a candidate as the scan does.
+UniqueHandle openCandidate(const std::string& path);
+
+// Every byte of every candidate read through one reused buffer, nothing tested.
+void readFloor(const std::vector<std::string>& paths);
