@@ -34,12 +34,7 @@ class DoubleByteTest : public testing::Test {
     makeFolder(data);
   }
 
-  std::wstring put(const std::wstring& name, const std::string& bytes) {
-    const std::wstring path = data + L"\\" + name;
-    makeFolder(path.substr(0, path.rfind(L'\\')));
-    writeFile(path, bytes);
-    return path;
-  }
+  std::wstring put(const std::wstring& name, const std::string& bytes) { return putFile(data, name, bytes); }
 
   TempFolder root;
   std::wstring data;

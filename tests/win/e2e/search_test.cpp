@@ -26,12 +26,7 @@ class SearchTest : public testing::Test {
   }
 
   // A file under the data folder, made with its parents.
-  std::wstring put(const std::wstring& name, const std::string& bytes) {
-    const std::wstring path = data + L"\\" + name;
-    makeFolder(path.substr(0, path.rfind(L'\\')));
-    writeFile(path, bytes);
-    return path;
-  }
+  std::wstring put(const std::wstring& name, const std::string& bytes) { return putFile(data, name, bytes); }
 
   std::vector<std::string> listLines(const Kestrune& app) { return textLines(readFile(app.listFile()).value_or("")); }
 

@@ -65,11 +65,7 @@ const wchar_t* const TreeNames[] = {
 TEST_P(ListingBytesTest, TheListFileIsTheOneAConsoleStartWrites) {
   const TempFolder root;
   const std::wstring tree = root / L"tree & more";
-  for (const wchar_t* name : TreeNames) {
-    const std::wstring path = tree + L"\\" + name;
-    makeFolder(path.substr(0, path.rfind(L'\\')));
-    writeFile(path, "x");
-  }
+  for (const wchar_t* name : TreeNames) putFile(tree, name, "x");
   const ListingCase& listing = GetParam();
   SearchInputs inputs;
   inputs.folder = toAnsi(*listing.folder ? tree + L"\\" + listing.folder : tree);

@@ -70,3 +70,10 @@ std::vector<std::string> nonEmptyLines(const std::string& bytes) {
   std::erase_if(lines, [](const std::string& line) { return line.empty(); });
   return lines;
 }
+
+std::wstring putFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
+  const std::wstring path = folder + L"\\" + name;
+  makeFolder(path.substr(0, path.rfind(L'\\')));
+  writeFile(path, bytes);
+  return path;
+}

@@ -10,6 +10,9 @@ void writeFile(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> readFile(const std::wstring& path);
 bool fileExists(const std::wstring& path);
 void makeFolder(const std::wstring& path);  // with its parents
+// Writes `bytes` to `name` under `folder`, making the folders between;
+// returns the file's path.
+std::wstring putFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
 
 std::wstring fromUtf8(const std::string& utf8);
 
