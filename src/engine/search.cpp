@@ -3,7 +3,6 @@
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
-#include "platform/held_mutex.h"
 #include "platform/system_code_page.h"
 
 SearchRequest TheSearchRequest;

@@ -37,8 +37,12 @@ std::optional<std::wstring> resolvedPath(const std::wstring& path) {
   return full;
 }
 
-std::wstring fileSystemPath(std::string_view ansiPath) {
-  std::wstring path = toWide(ansiPath);
+std::wstring fileSystemPath(std::string_view ansiPath) { return fileSystemPath(toWide(ansiPath)); }
+
+std::wstring fileSystemPath(std::wstring path) {
+  // Every candidate of a scan comes through here: a short path that resolving
+  // cannot lengthen is used as it is, unresolved.
+  if (path.size() < ShortPathLimit && isFullyQualified(path)) return path;
   // Decided on the resolved path: a relative or root-relative one under a
   // deep current folder is longer than it looks.
   const std::optional<std::wstring> full = resolvedPath(path);

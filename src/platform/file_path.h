@@ -8,6 +8,8 @@
 // The wide form of an 8-bit path, in extended-length form when it is too long
 // for the plain one, so that no path is ever used cut short.
 std::wstring fileSystemPath(std::string_view ansiPath);
+// The same for a wide path.
+std::wstring fileSystemPath(std::wstring path);
 
 // The full path that the file functions would resolve `path` to, or nothing
 // when it cannot be resolved.

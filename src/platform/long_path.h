@@ -7,6 +7,11 @@
 
 inline constexpr std::size_t ShortPathLimit = 260;
 
+// Whether resolving `path` cannot make it longer: a drive path from its root
+// ("C:\...") or a network or device path ("\\..."). A relative or
+// root-relative path takes the length of the current folder on.
+bool isFullyQualified(std::wstring_view path);
+
 // Given a full path, returns its extended-length form; paths already in that
 // form, and device paths ("\\.\"), are returned unchanged.
 std::wstring withExtendedLengthPrefix(std::wstring_view fullPath);

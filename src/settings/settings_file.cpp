@@ -9,7 +9,6 @@
 
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
-#include "platform/long_path.h"
 #include "platform/unique_handle.h"
 #include "settings/number_text.h"
 #include "settings/profile_text.h"
@@ -20,14 +19,6 @@ constexpr std::size_t LongestNumberText = 259;  // numbers are read from their f
 constexpr std::size_t FirstBufferSize = 260;
 
 std::wstring settingsPath() { return executableFolder() + L"kestrune_dir.ini"; }
-
-// Without the long-path opt-in, Windows opens a path of MAX_PATH characters
-// and more only in its extended-length form.
-std::wstring openablePath(const std::wstring& path) {
-  if (path.size() < ShortPathLimit) return path;
-  const std::optional<std::wstring> full = resolvedPath(path);
-  return full ? withExtendedLengthPrefix(*full) : path;
-}
 
 // The new file written beside the settings file before it takes its name:
 // named after the process, so that copies of the program saving at once
@@ -79,7 +70,7 @@ std::string firstCharacters(std::string text, std::size_t longest) {
 class ProfileFile {
  public:
   explicit ProfileFile(const std::wstring& path)
-      : wide_(openablePath(path)), ansi_(toAnsi(path)), useAnsi_(ansi_.size() < MAX_PATH && toWide(ansi_) == path) {}
+      : wide_(fileSystemPath(path)), ansi_(toAnsi(path)), useAnsi_(ansi_.size() < MAX_PATH && toWide(ansi_) == path) {}
 
   // The path in the form that the wide file functions take.
   const std::wstring& path() const { return wide_; }

@@ -8,3 +8,10 @@ TEST(ExtendedLengthPrefix, CoversDrivesSharesAndPrefixedPaths) {
   EXPECT_EQ(withExtendedLengthPrefix(L"\\\\?\\C:\\a"), L"\\\\?\\C:\\a");
   EXPECT_EQ(withExtendedLengthPrefix(L"\\\\.\\PIPE\\x"), L"\\\\.\\PIPE\\x");
 }
+
+TEST(FullyQualified, OnlyPathsThatResolvingCannotLengthen) {
+  for (const wchar_t* path : {L"C:\\", L"C:\\a\\b.txt", L"c:/a", L"\\\\server\\share", L"\\\\?\\C:\\a"})
+    EXPECT_TRUE(isFullyQualified(path)) << path;
+  for (const wchar_t* path : {L"", L"a.txt", L"sub\\a.txt", L"..\\a", L"\\a.txt", L"C:", L"C:a.txt"})
+    EXPECT_FALSE(isFullyQualified(path)) << path;
+}
