@@ -24,6 +24,9 @@ class ComApartment {
 
 // The command line and the show state are ignored; the exit code is always 0.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // A long search takes no message; Windows would cover the window with a
+  // "not responding" ghost that hides its rows and takes Escape away.
+  DisableProcessWindowsGhosting();
   const ComApartment com;
   createMainWindow();
   runMainWindow();

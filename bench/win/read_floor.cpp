@@ -4,32 +4,37 @@
 
 #include <algorithm>
 
+#include "engine/candidate_test.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
-#include "engine/scan.h"
+#include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/utf16.h"
 
-std::vector<std::string> candidates(const SearchRequest& request, const std::string& listFile) {
+std::vector<std::wstring> candidates(const SearchRequest& request, const std::wstring& listFile) {
   const UniqueHandle file(
       CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::size_t {
-    DWORD read = 0;
-    return ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr) ? read : 0;
-  });
-  std::vector<std::string> paths;
-  for (std::string line; lines.next(line);) paths.push_back(composeCandidatePath(request, line));
+  ListFileLines lines;
+  std::vector<char> buffer(64 * 1024);
+  for (DWORD read = 0; ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read;)
+    lines.append(buffer.data(), read);
+  const std::u16string folder = toUtf16(toWide(request.folder));
+  std::vector<std::wstring> paths;
+  std::u16string line;
+  while (lines.next(line)) paths.push_back(toSystemWide(composeCandidatePath(request, folder, line)));
+  if (lines.rest(line)) paths.push_back(toSystemWide(composeCandidatePath(request, folder, line)));
   return paths;
 }
 
-UniqueHandle openCandidate(const std::string& path) {
-  return UniqueHandle(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
+UniqueHandle openCandidate(const std::wstring& path) {
+  return UniqueHandle(CreateFileW(exactFileSystemPath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-void readFloor(const std::vector<std::string>& paths) {
+void readFloor(const std::vector<std::wstring>& paths) {
   static std::vector<char> buffer(CandidatePieceSize);
-  for (const std::string& path : paths) {
+  for (const std::wstring& path : paths) {
     const UniqueHandle file = openCandidate(path);
     LARGE_INTEGER size;
     if (!file || !GetFileSizeEx(file.get(), &size)) continue;

@@ -9,10 +9,10 @@
 #include "platform/unique_handle.h"
 
 // The candidate paths of a list file, as the scan composes them.
-std::vector<std::string> candidates(const SearchRequest& request, const std::string& listFile);
+std::vector<std::wstring> candidates(const SearchRequest& request, const std::wstring& listFile);
 
 // Opens a candidate as the scan does.
-UniqueHandle openCandidate(const std::string& path);
+UniqueHandle openCandidate(const std::wstring& path);
 
 // Every byte of every candidate read through one reused buffer, nothing tested.
-void readFloor(const std::vector<std::string>& paths);
+void readFloor(const std::vector<std::wstring>& paths);

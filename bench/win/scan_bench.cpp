@@ -24,6 +24,12 @@
 
 namespace {
 
+struct MatchCounter final : ResultSink {
+  void clearResults() override { matches = 0; }
+  void addResult(const std::wstring&) override { ++matches; }
+  std::size_t matches = 0;
+};
+
 std::size_t privateBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
@@ -31,9 +37,9 @@ std::size_t privateBytes() {
   return counters.PeakWorkingSetSize;
 }
 
-std::size_t plainRule(const std::vector<std::string>& paths, const std::string& needle, bool caseSensitive) {
+std::size_t plainRule(const std::vector<std::wstring>& paths, const std::string& needle, bool caseSensitive) {
   std::size_t matches = 0;
-  for (const std::string& path : paths) {
+  for (const std::wstring& path : paths) {
     const UniqueHandle file = openCandidate(path);
     LARGE_INTEGER size;
     if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0 || size.QuadPart > 0x7FFFFFFF) continue;
@@ -71,18 +77,18 @@ int wmain(int argc, wchar_t** argv) {
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::string listFile =
-      toAnsi(std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt");
+  const std::wstring listFile =
+      std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   const double listingStart = seconds();
   removeStaleListFile(listFile);
-  runListingCommands(request, listFile, facts);
+  runListingCommands(listingCommands(request, listFile, facts));
   const double listing = seconds() - listingStart;
 
-  const std::vector<std::string> paths = candidates(request, listFile);
+  const std::vector<std::wstring> paths = candidates(request, listFile);
   unsigned long long bytes = 0;
-  for (const std::string& path : paths) {
+  for (const std::wstring& path : paths) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (GetFileAttributesExW(fileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
+    if (GetFileAttributesExW(exactFileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
       bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
   const std::string needle = makeNeedle(request);
@@ -98,7 +104,9 @@ int wmain(int argc, wchar_t** argv) {
       matches = plainRule(paths, needle, request.caseSensitive != 0);
     } else {
       matches = 0;
-      scanListFile(request, needle, listFile, 0, facts, [&](const std::string&) { ++matches; });
+      MatchCounter counter;
+      scanListFile(request, needle, listFile, 0, facts, counter);
+      matches = counter.matches;
     }
     times.push_back(seconds() - start);
   }

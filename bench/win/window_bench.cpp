@@ -52,7 +52,7 @@ SearchRequest listingRequest(const std::wstring& folder, const std::wstring& pat
 
 // Median seconds of `runs` listings into a fresh list file.
 template <typename List>
-double timeListing(const std::string& listFile, int runs, List list) {
+double timeListing(const std::wstring& listFile, int runs, List list) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();
@@ -63,13 +63,9 @@ double timeListing(const std::string& listFile, int runs, List list) {
   return median(times);
 }
 
-void listWithConsole(const SearchRequest& request, const std::string& listFile) {
-  for (const std::string& pattern : splitPatterns(request.filePatterns)) {
-    // The corpora's names hold no percent sign, so no variable matters.
-    const auto command =
-        buildListingCommand(request, pattern, listFile, systemCodePageFacts(), [](std::string_view) { return false; });
-    if (command) runWithConsoleAndWait(*command);
-  }
+void listWithConsole(const SearchRequest& request, const std::wstring& listFile) {
+  for (const ListingCommand& command : listingCommands(request, listFile, systemCodePageFacts()))
+    runWithConsoleAndWait(command.commandLine);
 }
 
 // In the detached copy: the program's listing and the earlier start, timed
@@ -77,9 +73,9 @@ void listWithConsole(const SearchRequest& request, const std::string& listFile) 
 int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns, int runs,
                        const std::wstring& resultFile) {
   const SearchRequest request = listingRequest(folder, patterns);
-  const std::string listFile = toAnsi(resultFile + L".list");
-  const double program =
-      timeListing(listFile, runs, [&] { runListingCommands(request, listFile, systemCodePageFacts()); });
+  const std::wstring listFile = resultFile + L".list";
+  const double program = timeListing(
+      listFile, runs, [&] { runListingCommands(listingCommands(request, listFile, systemCodePageFacts())); });
   const double before = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
   DeleteFileW((resultFile + L".list").c_str());
   writeFile(resultFile, std::to_string(program) + " " + std::to_string(before));
@@ -122,7 +118,7 @@ int wmain(int argc, wchar_t** argv) {
   const TempFolder root;
   const SearchRequest request = listingRequest(folder, patterns);
 
-  const std::string listFile = toAnsi(root / L"listing.txt");
+  const std::wstring listFile = root / L"listing.txt";
   const double console = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
   double listing = 0, before = 0;
   if (!timeWithoutConsole(folder, patterns, runs, root / L"without-console.txt", listing, before)) {
@@ -130,7 +126,7 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
 
-  const std::vector<std::string> paths = candidates(request, listFile);
+  const std::vector<std::wstring> paths = candidates(request, listFile);
   std::vector<double> floors;
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/file_virtualization.h"
+#include "platform/long_path.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -39,7 +39,7 @@ constexpr wchar_t ListFileName[] = L"kestrune_dir.txt";
 // Opens the file the commands' ">>" will write, creating it when it is
 // missing; one that is there is not cut, so that a stale file which could
 // not be removed still ends where this search's lines will begin.
-bool listFileCanBeWritten(const std::string& listFile) {
+bool listFileCanBeWritten(const std::wstring& listFile) {
   const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_WRITE,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -47,7 +47,7 @@ bool listFileCanBeWritten(const std::string& listFile) {
 }
 
 // The list file at `path`, held for this search and a stale one removed.
-ListFilePlace placeAt(const std::string& path) {
+ListFilePlace placeAt(const std::wstring& path) {
   // Copies whose searches share this list file take turns: the mutex is held
   // before the old file goes, and to the end of the scan.
   HeldMutex inUse(listFileMutexName(path));
@@ -56,13 +56,15 @@ ListFilePlace placeAt(const std::string& path) {
 }
 
 // The list file in `folder`, a stale one removed, if the commands can write
-// it there. A path that the code page cannot spell is passed over: its
-// stand-ins would name another file, or none.
+// it there. The command line is UTF-16, so any name will do; but the
+// interpreter's ">>" takes only a plain path, which opens nothing at
+// MAX_PATH characters and more.
 std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder) {
   if (folder.empty()) return std::nullopt;
-  const std::optional<std::string> path = toAnsiExactly(folder + ListFileName);
-  if (!path) return std::nullopt;
-  ListFilePlace place = placeAt(*path);
+  const std::wstring path = folder + ListFileName;
+  const std::optional<std::wstring> full = resolvedPath(path);
+  if (!full || full->size() >= ShortPathLimit) return std::nullopt;
+  ListFilePlace place = placeAt(path);
   if (!listFileCanBeWritten(place.path)) return std::nullopt;
   return place;
 }
@@ -78,7 +80,7 @@ std::wstring ownLocalAppDataFolder() {
 
 }  // namespace
 
-std::string listFilePath() { return toAnsi(executableFolder() + ListFileName); }
+std::wstring listFilePath() { return executableFolder() + ListFileName; }
 
 ListFilePlace prepareListFile() {
   // The test of the folder must not pass where only the program's writes
@@ -92,7 +94,7 @@ ListFilePlace prepareListFile() {
   return placeAt(listFilePath());
 }
 
-std::uint64_t removeStaleListFile(const std::string& listFile) {
+std::uint64_t removeStaleListFile(const std::wstring& listFile) {
   const std::wstring path = fileSystemPath(listFile);
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return 0;
@@ -107,7 +109,7 @@ std::uint64_t removeStaleListFile(const std::string& listFile) {
   return fileSizeAt(path).value_or(0);
 }
 
-std::wstring listFileMutexName(const std::string& listFile) {
+std::wstring listFileMutexName(const std::wstring& listFile) {
   const std::wstring given = fileSystemPath(listFile);
   const std::wstring path = resolvedPath(given).value_or(given);
   const std::size_t slash = path.rfind(L'\\');

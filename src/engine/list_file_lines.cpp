@@ -3,39 +3,63 @@
 #include <algorithm>
 
 namespace {
-constexpr char CtrlZ = '\x1A';
-}
+constexpr char16_t Cr = u'\r';
+constexpr char16_t Lf = u'\n';
+constexpr char16_t CtrlZ = u'\x1A';
 
-ListFileLines::ListFileLines(ReadFn read, std::size_t bufferSize)
-    : read_(std::move(read)), buffer_(bufferSize == 0 ? 1 : bufferSize) {}
+char16_t unitOf(unsigned char low, unsigned char high) { return static_cast<char16_t>(low | (high << 8)); }
+}  // namespace
 
-bool ListFileLines::available() {
-  if (pos_ < end_) return true;
-  if (exhausted_) return false;
+void ListFileLines::dropConsumed() {
+  if (pos_ == 0) return;
+  units_.erase(0, pos_);
   pos_ = 0;
-  const std::optional<std::size_t> got = read_(buffer_.data(), buffer_.size());
-  failed_ = !got;
-  end_ = got.value_or(0);
-  exhausted_ = end_ == 0;
-  return !exhausted_;
 }
 
-bool ListFileLines::next(std::string& line) {
-  line.clear();
-  if (!available() || buffer_[pos_] == CtrlZ) return false;
-  while (available()) {
-    const char* begin = buffer_.data() + pos_;
-    const char* stop = buffer_.data() + end_;
-    const char* hit = std::find_if(begin, stop, [](char c) { return c == '\r' || c == CtrlZ; });
-    line.append(begin, hit);
-    pos_ += static_cast<std::size_t>(hit - begin);
-    if (hit == stop) continue;
-    // Ctrl-Z stays unread, so the next call sees the end of the file.
-    if (*hit == CtrlZ) return true;
-    ++pos_;
-    if (available() && buffer_[pos_] == '\n') ++pos_;
+void ListFileLines::append(const char* bytes, std::size_t count) {
+  if (ended_ || count == 0) return;
+  dropConsumed();
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+  const unsigned char* end = in + count;
+  if (hasOddByte_) {
+    units_.push_back(unitOf(oddByte_, *in++));
+    hasOddByte_ = false;
+  }
+  units_.reserve(units_.size() + static_cast<std::size_t>(end - in) / 2);
+  for (; end - in >= 2; in += 2) units_.push_back(unitOf(in[0], in[1]));
+  if (in != end) {
+    hasOddByte_ = true;
+    oddByte_ = *in;
+  }
+}
+
+bool ListFileLines::next(std::u16string& line) {
+  if (ended_) return false;
+  if (skipLf_ && pos_ < units_.size()) {
+    if (units_[pos_] == Lf) ++pos_;
+    skipLf_ = false;
+  }
+  if (skipLf_) return false;  // nothing after the CR yet
+  const auto begin = units_.begin() + static_cast<std::ptrdiff_t>(pos_);
+  const auto hit = std::find_if(begin, units_.end(), [](char16_t c) { return c == Cr || c == CtrlZ; });
+  if (hit == units_.end()) return false;
+  if (*hit == CtrlZ) {
+    // It ends the line before it, and the file.
+    ended_ = true;
+    if (hit == begin) return false;
+    line.assign(begin, hit);
     return true;
   }
-  // The end of the file ends the last line; a read error drops it.
-  return !failed_;
+  line.assign(begin, hit);
+  pos_ = static_cast<std::size_t>(hit - units_.begin()) + 1;
+  skipLf_ = true;
+  return true;
+}
+
+bool ListFileLines::rest(std::u16string& line) {
+  skipLf_ = false;
+  if (ended_ || pos_ == units_.size()) return false;
+  line.assign(units_, pos_);
+  pos_ = units_.size();
+  return true;
 }

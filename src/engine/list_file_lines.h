@@ -1,31 +1,36 @@
 #pragma once
-// Reads the list file line by line through a buffer. A line ends at CR LF or
-// at a lone CR; a lone LF belongs to the line; Ctrl-Z (0x1A) ends the file.
+// Splits the list file into lines as its bytes come in, also while the
+// interpreter is still appending to it. The interpreter writes the listing
+// in UTF-16, little-endian and without a byte-order mark, so every name is
+// spelled as the file system has it. A line ends at CR LF or at a lone CR; a
+// lone LF belongs to the line; U+001A ends the file.
 #include <cstddef>
-#include <functional>
-#include <optional>
 #include <string>
-#include <vector>
 
 class ListFileLines {
  public:
-  // Fills the buffer and returns how many bytes it wrote: 0 at the end of the
-  // file, nothing on a read error. An error ends the lines too, but the bytes
-  // gathered of a line before it are no line: they may be a path cut short.
-  using ReadFn = std::function<std::optional<std::size_t>(char* buffer, std::size_t capacity)>;
+  // Adds bytes read from the file, in file order.
+  void append(const char* bytes, std::size_t count);
 
-  explicit ListFileLines(ReadFn read, std::size_t bufferSize = 64 * 1024);
+  // The next line whose terminator has come in, without the terminator; false
+  // when no such line is there yet, or the file has ended.
+  bool next(std::u16string& line);
 
-  // The next line without its terminator, or false when the file has ended.
-  bool next(std::string& line);
+  // Once next() has given every line: what stands after the last terminator,
+  // as a line of its own, since the writer has ended and its last line needs
+  // no terminator. False when nothing does.
+  bool rest(std::u16string& line);
+
+  // Whether U+001A has ended the file: nothing after it is read.
+  bool ended() const { return ended_; }
 
  private:
-  bool available();
+  void dropConsumed();
 
-  ReadFn read_;
-  std::vector<char> buffer_;
+  std::u16string units_;
   std::size_t pos_ = 0;
-  std::size_t end_ = 0;
-  bool exhausted_ = false;
-  bool failed_ = false;
+  bool hasOddByte_ = false;  // a unit's first byte, waiting for its second
+  unsigned char oddByte_ = 0;
+  bool skipLf_ = false;  // the last line ended at a CR, which an LF may follow
+  bool ended_ = false;
 };

@@ -2,13 +2,10 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/listing_rules.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
-#include "platform/unique_handle.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -18,8 +15,8 @@ bool isFolder(const std::string& path) {
 }
 
 // The program's own environment, which every listing command inherits.
-bool isEnvironmentVariable(std::string_view name) {
-  const std::wstring wide = toWide(name);
+bool isEnvironmentVariable(std::u16string_view name) {
+  const std::wstring wide = toSystemWide(name);
   wchar_t probe[1];
   SetLastError(ERROR_SUCCESS);
   if (GetEnvironmentVariableW(wide.c_str(), probe, 1) != 0) return true;
@@ -33,9 +30,9 @@ std::string bareListedFolder(const std::string& folder, const std::string& patte
 
 }  // namespace
 
-void runHiddenAndWait(const std::string& command) {
+UniqueHandle startHidden(const std::wstring& commandLine) {
   const std::wstring interpreter = systemCommandInterpreter();
-  if (interpreter.empty()) return;
+  if (interpreter.empty()) return {};
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -50,45 +47,55 @@ void runHiddenAndWait(const std::string& command) {
   const DWORD attempts[] = {NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, NORMAL_PRIORITY_CLASS};
   BOOL started = FALSE;
   for (const DWORD flags : attempts) {
-    std::wstring commandLine = toWide(command);  // CreateProcessW may write into it
-    started = CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+    std::wstring writable = commandLine;  // CreateProcessW may write into it
+    started = CreateProcessW(interpreter.c_str(), writable.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
                              &startup, &process);
     if (started) break;
   }
   SetErrorMode(previousMode);
-  if (!started) return;
-  const UniqueHandle processHandle(process.hProcess);
-  const UniqueHandle threadHandle(process.hThread);
-  WaitForSingleObject(processHandle.get(), INFINITE);
+  if (!started) return {};
+  CloseHandle(process.hThread);
+  return UniqueHandle(process.hProcess);
+}
+
+void runHiddenAndWait(const std::wstring& commandLine) {
+  const UniqueHandle process = startHidden(commandLine);
+  if (!process) return;
+  WaitForSingleObject(process.get(), INFINITE);
   // Read as every child's is; the search goes by the lines DIR wrote, which
   // say more than whether it found anything.
   DWORD exitCode = 0;
-  GetExitCodeProcess(processHandle.get(), &exitCode);
+  GetExitCodeProcess(process.get(), &exitCode);
 }
 
-Listing runListingCommands(const SearchRequest& request, const std::string& listFile, const CodePageFacts& facts,
-                           std::uint64_t freshLinesFrom) {
-  Listing listing;
-  listing.start = freshLinesFrom;
+std::optional<std::wstring> buildListingCommand(const SearchRequest& request, std::string_view pattern,
+                                                const std::wstring& listFile, const CodePageFacts& facts) {
+  const std::optional<std::string> head = listingCommandHead(request, pattern, facts);
+  if (!head) return std::nullopt;
+  const std::optional<std::u16string> command =
+      listingCommandLine(toUtf16(toWide(*head)), toUtf16(listFile), isEnvironmentVariable);
+  if (!command) return std::nullopt;
+  return toSystemWide(*command);
+}
+
+std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile,
+                                            const CodePageFacts& facts) {
+  std::vector<ListingCommand> commands;
   // Never an interpreter lying at the root of the current drive.
-  if (systemCommandInterpreter().empty()) return listing;
-  const std::wstring listPath = fileSystemPath(listFile);
-  std::uint64_t end = freshLinesFrom;
+  if (systemCommandInterpreter().empty()) return commands;
   const std::vector<std::string> patterns = splitPatterns(request.filePatterns);
   for (std::size_t i = 0; i < patterns.size(); ++i) {
     if (!patternSpelled(request, i)) continue;
     const std::string& pattern = patterns[i];
-    const auto command = buildListingCommand(request, pattern, listFile, facts, isEnvironmentVariable);
+    std::optional<std::wstring> command = buildListingCommand(request, pattern, listFile, facts);
     if (!command) continue;
-    ListedPart part;
-    part.listedFolder =
+    const std::string folder =
         request.listingSwitches == BareSwitches ? bareListedFolder(request.folder, pattern, facts) : request.folder;
-    runHiddenAndWait(*command);
-    // The file's size after each command tells which lines came from which
-    // pattern, and so from which folder its bare names come.
-    end = std::max(end, fileSizeAt(listPath).value_or(end));
-    part.end = end;
-    listing.parts.push_back(std::move(part));
+    commands.push_back({std::move(*command), toUtf16(toWide(folder))});
   }
-  return listing;
+  return commands;
+}
+
+void runListingCommands(const std::vector<ListingCommand>& commands) {
+  for (const ListingCommand& command : commands) runHiddenAndWait(command.commandLine);
 }

@@ -1,34 +1,38 @@
 #pragma once
 // The listing phase: the command interpreter's DIR writes the list file.
-#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/search_request.h"
 #include "platform/code_page_facts.h"
+#include "platform/unique_handle.h"
+
+// Starts one command hidden and returns its process, or an empty handle when
+// it cannot be started; failures pass silently.
+UniqueHandle startHidden(const std::wstring& commandLine);
 
 // Runs one command hidden and waits for it to end; failures pass silently.
-void runHiddenAndWait(const std::string& command);
+void runHiddenAndWait(const std::wstring& commandLine);
 
-// What one listing command appended to the list file: the bytes from the
-// previous part's end (or the listing's start) up to `end`, and the folder
-// that its bare names are relative to.
-struct ListedPart {
-  std::uint64_t end = 0;
-  std::string listedFolder;
+// The command line that appends DIR's bare listing of one pattern to the
+// list file, or nothing when the pattern builds none.
+std::optional<std::wstring> buildListingCommand(const SearchRequest& request, std::string_view pattern,
+                                                const std::wstring& listFile, const CodePageFacts& facts);
+
+// One pattern's command, and the folder that the bare names it lists are
+// relative to.
+struct ListingCommand {
+  std::wstring commandLine;
+  std::u16string listedFolder;
 };
 
-// Where this search's lines begin in the list file, and what each command
-// that ran appended, in order.
-struct Listing {
-  std::uint64_t start = 0;
-  std::vector<ListedPart> parts;
-};
+// One command per pattern, in pattern order; a pattern that builds no
+// command is passed over, and without the system's command interpreter there
+// are none at all. `facts` are the system code page's.
+std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile,
+                                            const CodePageFacts& facts);
 
-// Runs one listing command per pattern, in pattern order, each to its end
-// before the next starts; a pattern that builds no command is passed over,
-// and without the system's command interpreter nothing runs at all.
-// `freshLinesFrom` is where this search's lines begin.
-// `facts` are the system code page's.
-Listing runListingCommands(const SearchRequest& request, const std::string& listFile, const CodePageFacts& facts,
-                           std::uint64_t freshLinesFrom = 0);
+// Runs each command to its end before the next starts.
+void runListingCommands(const std::vector<ListingCommand>& commands);

@@ -5,27 +5,32 @@
 
 namespace {
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-           return upper(x) == upper(y);
+// ASCII letters alike in either case; the interpreter's own names are ASCII.
+bool sameLetters(std::u16string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char y) {
+           auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; };
+           return upper(x) == static_cast<char16_t>(static_cast<unsigned char>(y));
          });
 }
 
 // Names the interpreter answers itself, whatever the environment holds. The
 // hidden names beginning with "=" (each drive's current folder, =ExitCode)
 // are kept by the interpreter too.
-bool isInterpreterName(std::string_view name) {
+bool isInterpreterName(std::u16string_view name) {
   static constexpr std::array<std::string_view, 10> Dynamic = {
       "CD",     "DATE",      "TIME", "RANDOM", "ERRORLEVEL", "CMDEXTVERSION", "CMDCMDLINE", "HIGHESTNUMANODENUMBER",
       "__CD__", "__APPDIR__"};
-  if (!name.empty() && name.front() == '=') return true;
-  return std::any_of(Dynamic.begin(), Dynamic.end(), [name](std::string_view d) { return sameLetters(d, name); });
+  if (!name.empty() && name.front() == u'=') return true;
+  return std::any_of(Dynamic.begin(), Dynamic.end(), [name](std::string_view d) { return sameLetters(name, d); });
 }
 
-bool namesVariable(std::string_view name, const IsVariableDefinedFn& isDefined) {
+bool namesVariable(std::u16string_view name, const IsVariableDefinedFn& isDefined) {
   return !name.empty() && (isInterpreterName(name) || isDefined(name));
 }
+
+// The longest command line a process can be started with, its terminator
+// not counted.
+constexpr std::size_t CommandLineLimit = 32766;
 
 }  // namespace
 
@@ -48,43 +53,53 @@ std::string_view listingSwitchesFor(std::int32_t subfolders) {
   return subfolders != 0 ? RecursiveSwitches : BareSwitches;
 }
 
-bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined, const CodePageFacts& facts) {
+bool expandsVariable(std::u16string_view text, const IsVariableDefinedFn& isDefined) {
   // Every percent sign is tried as an opening one, also one that closed an
   // undefined name: whichever way the interpreter goes on after such a
   // name, no name it could expand is missed.
-  for (std::size_t open = findByte(text, '%', facts); open != std::string_view::npos;) {
-    const std::size_t close = findByte(text, '%', facts, open + 1);
-    if (close == std::string_view::npos) return false;
-    const std::string_view inside = text.substr(open + 1, close - open - 1);
+  for (std::size_t open = text.find(u'%'); open != std::u16string_view::npos;) {
+    const std::size_t close = text.find(u'%', open + 1);
+    if (close == std::u16string_view::npos) return false;
+    const std::u16string_view inside = text.substr(open + 1, close - open - 1);
     // %NAME:~1,2% and %NAME:a=b% take parts of NAME's value.
-    const std::string_view name = inside.substr(0, inside.find(':'));
+    const std::u16string_view name = inside.substr(0, inside.find(u':'));
     if (namesVariable(inside, isDefined) || namesVariable(name, isDefined)) return true;
     open = close;
   }
   return false;
 }
 
-std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile, const CodePageFacts& facts,
-                                               const IsVariableDefinedFn& isDefined) {
+std::optional<std::string> listingCommandHead(const SearchRequest& request, std::string_view pattern,
+                                              const CodePageFacts& facts) {
   if (findByte(request.folder, '"', facts) != std::string_view::npos ||
       findByte(pattern, '"', facts) != std::string_view::npos)
     return std::nullopt;
   if (!request.folderSpelled) return std::nullopt;
-  // /D: the user's AutoRun command must not run first and change what DIR
-  // writes (its code page, its folder, text of its own).
-  std::string command = "cmd /D /C Dir \"";
-  command += request.folder;
-  command += '\\';
-  command += pattern;
-  command += '"';
-  command += request.listingSwitches;
-  command += " >> \"";
+  // /U: the listing in UTF-16, every name exactly as the file system spells
+  // it; an 8-bit one spells what its code page lacks by a look-alike, which
+  // names another file. /D: the user's AutoRun command must not run first
+  // and change what DIR writes. /V:OFF: where the registry turns delayed
+  // expansion on, "!" in a name would be eaten and !NAME! expanded.
+  std::string head = "cmd /U /D /V:OFF /C Dir \"";
+  head += request.folder;
+  head += '\\';
+  head += pattern;
+  head += '"';
+  head += request.listingSwitches;
+  head += " >> ";
+  return head;
+}
+
+std::optional<std::u16string> listingCommandLine(std::u16string_view head, std::u16string_view listFile,
+                                                 const IsVariableDefinedFn& isDefined) {
+  if (listFile.find(u'"') != std::u16string_view::npos) return std::nullopt;
+  std::u16string command(head);
+  command += u'"';
   command += listFile;
-  command += '"';
+  command += u'"';
   // A variable may also span the folder and the pattern, or reach into the
   // list file's path, so the whole command is looked at.
-  if (expandsVariable(command, isDefined, facts)) return std::nullopt;
+  if (expandsVariable(command, isDefined) || command.size() > CommandLineLimit) return std::nullopt;
   return command;
 }
 
@@ -126,14 +141,20 @@ std::string listedFolder(std::string_view folder, std::string_view pattern, bool
   return listed;
 }
 
-std::string composeCandidatePath(const SearchRequest& request, std::string_view listedFolder, std::string_view line) {
-  if (request.listingSwitches != BareSwitches) return std::string(line);
-  std::string path(listedFolder);
-  path += '\\';
+std::u16string composeCandidatePath(const SearchRequest& request, std::u16string_view listedFolder,
+                                    std::u16string_view line) {
+  if (request.listingSwitches != BareSwitches) return std::u16string(line);
+  std::u16string path(listedFolder);
+  path += u'\\';
   path += line;
   return path;
 }
 
-std::string composeCandidatePath(const SearchRequest& request, std::string_view line) {
-  return composeCandidatePath(request, request.folder, line);
+bool hasListFileName(std::u16string_view path) {
+  const std::size_t separator = path.find_last_of(u"\\/");
+  const std::u16string_view name = separator == std::u16string_view::npos ? path : path.substr(separator + 1);
+  return name.size() == ListFileName.size() &&
+         std::equal(name.begin(), name.end(), ListFileName.begin(), [](char16_t a, char16_t b) {
+           return (a >= u'A' && a <= u'Z' ? static_cast<char16_t>(a - u'A' + u'a') : a) == b;
+         });
 }

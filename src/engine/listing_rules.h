@@ -23,7 +23,7 @@ std::string_view listingSwitchesFor(std::int32_t subfolders);
 
 // Whether a variable of that name (as the interpreter spells it, without the
 // percent signs) is set in the environment that the interpreter inherits.
-using IsVariableDefinedFn = std::function<bool(std::string_view name)>;
+using IsVariableDefinedFn = std::function<bool(std::u16string_view name)>;
 
 // Whether the command interpreter, which expands variables even inside
 // double quotes, would put a variable's value into `text`: a `%NAME%` or
@@ -31,15 +31,21 @@ using IsVariableDefinedFn = std::function<bool(std::string_view name)>;
 // interpreter makes up itself (CD, DATE, RANDOM, ...). Names are compared
 // without regard to case, as the interpreter does. A lone percent sign, or a
 // pair around a name that nothing defines, changes nothing.
-bool expandsVariable(std::string_view text, const IsVariableDefinedFn& isDefined, const CodePageFacts& facts);
+bool expandsVariable(std::u16string_view text, const IsVariableDefinedFn& isDefined);
 
 // The command that appends DIR's bare listing for one pattern to the list
-// file, or nothing when a double quote would break out of the quoted path,
-// the folder holds a character that the code page could not spell, or the
-// interpreter would replace part of the command with a variable's value.
-std::optional<std::string> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                               std::string_view listFile, const CodePageFacts& facts,
-                                               const IsVariableDefinedFn& isDefined);
+// file, up to the list file's path: "cmd /U /D /V:OFF /C Dir "folder\pattern"
+// <switches> >> ". Nothing when a double quote would break out of the quoted
+// path, or the folder holds a character that the code page could not spell.
+std::optional<std::string> listingCommandHead(const SearchRequest& request, std::string_view pattern,
+                                              const CodePageFacts& facts);
+
+// The whole command line: the head, in UTF-16, and the list file's path in
+// quotes. Nothing when the path holds a quote, the interpreter would replace
+// part of the command with a variable's value, or no process could be
+// started with a command line that long.
+std::optional<std::u16string> listingCommandLine(std::u16string_view head, std::u16string_view listFile,
+                                                 const IsVariableDefinedFn& isDefined);
 
 // Whether DIR may take the pattern for a folder to list: only a pattern
 // without wildcards can name one.
@@ -57,9 +63,14 @@ std::string_view patternFolderPart(std::string_view pattern, const CodePageFacts
 std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder,
                          const CodePageFacts& facts);
 
-// Bare listings give names relative to the listed folder, recursive ones full
-// paths.
-std::string composeCandidatePath(const SearchRequest& request, std::string_view listedFolder, std::string_view line);
+// The candidate that a list-file line names: bare listings give names
+// relative to the listed folder, recursive ones full paths. Names stay
+// exactly as listed.
+std::u16string composeCandidatePath(const SearchRequest& request, std::u16string_view listedFolder,
+                                    std::u16string_view line);
 
-// The same for a bare listing of the request's folder itself.
-std::string composeCandidatePath(const SearchRequest& request, std::string_view line);
+// The list file's name, which the listing of a folder above it names too.
+inline constexpr std::u16string_view ListFileName = u"kestrune_dir.txt";
+
+// Whether the last name of `path` is the list file's, letters in either case.
+bool hasListFileName(std::u16string_view path);

@@ -1,5 +1,6 @@
 #pragma once
 // Where a search puts its rows: the window's result list, or a test's vector.
+// It also hears from the search while it runs, and may ask it to stop.
 #include <string>
 
 class ResultSink {
@@ -7,7 +8,12 @@ class ResultSink {
   // Empties the rows; called before the listing starts.
   virtual void clearResults() = 0;
   // Appends one found path as the new last row.
-  virtual void addResult(const std::string& path) = 0;
+  virtual void addResult(const std::wstring& path) = 0;
+  // Called often while the search runs, between candidates and while it
+  // waits for the listing: a chance to show the rows added so far.
+  virtual void showProgress() {}
+  // Asked as often: whether the search should end now, keeping its rows.
+  virtual bool stopRequested() { return false; }
 
  protected:
   ~ResultSink() = default;

@@ -6,108 +6,179 @@
 #include <limits>
 #include <optional>
 
-#include "engine/containment.h"
+#include "engine/candidate_test.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
-#include "engine/stream_search.h"
-#include "engine/whole_characters.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
+#include "platform/utf16.h"
 
 namespace {
 
-// Decides for each candidate whether it holds the needle. A single-byte code
-// page folds the content while comparing, through a map built once; a
-// multi-byte one is lowered by the system, since its trail bytes must not be
-// folded on their own, and in a double-byte one only occurrences that begin a
-// character count.
-class CandidateTest {
- public:
-  CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts)
-      : facts_(facts),
-        lowerBySystem_(!caseSensitive && facts.kind != CodePageKind::SingleByte),
-        finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
-        search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
+// How long the scan waits for a running command's next lines before it looks
+// at the list file again (and at whether to stop).
+constexpr DWORD WaitSliceMs = 10;
+constexpr std::size_t ListReadSize = 64 * 1024;
+constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
 
-  bool holdsNeedle(const std::string& path) {
-    // Shared with writers and deleters, so that a file an editor or a
-    // logger holds open is still searched.
-    const UniqueHandle file(CreateFileW(fileSystemPath(path).c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
-    // device, which must never be read.
-    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
-    LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
-    return search_.found(static_cast<std::uint64_t>(size.QuadPart),
-                         [&file](unsigned char* buffer, std::size_t capacity) -> std::size_t {
-                           DWORD read = 0;
-                           if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
-                           return read;
-                         });
-  }
-
- private:
-  StreamSearch::LowerFn wholeCharacterLowering() const {
-    return [this](unsigned char* bytes, std::size_t count, bool last) {
-      return lowerWholeCharacters(bytes, count, last, facts_, lowerInPlace);
-    };
-  }
-
-  CodePageFacts facts_;
-  bool lowerBySystem_;
-  NeedleFinder finder_;
-  StreamSearch search_;
-};
-
-bool exists(const std::string& path) {
-  return GetFileAttributesW(fileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool isPlainAscii(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Windows' command interpreter writes redirected DIR output in the OEM code
-// page, not the ANSI one the program reads it in (Wine writes ANSI). A line
-// whose ANSI reading names nothing, while its OEM reading names a file or a
-// folder, is taken in its OEM reading.
-class ListedNames {
- public:
-  ListedNames() : codePagesDiffer_(GetACP() != GetOEMCP()) {}
-
-  std::string candidate(const SearchRequest& request, const std::string& listedFolder, const std::string& line) const {
-    std::string path = composeCandidatePath(request, listedFolder, line);
-    if (!codePagesDiffer_ || isPlainAscii(line) || exists(path)) return path;
-    // Only an exact reading: a stand-in or a look-alike names another file.
-    const std::optional<std::string> oemLine = oemToAnsiExactly(line);
-    if (!oemLine) return path;
-    std::string oemPath = composeCandidatePath(request, listedFolder, *oemLine);
-    return exists(oemPath) ? oemPath : path;
-  }
-
- private:
-  bool codePagesDiffer_;
-};
-
-// Others may read the list while it is scanned, nothing may write or delete
-// it. Indexers, sync clients and virus scanners open a new file for a
-// moment; such a sharing violation passes within a while, so the open is
-// tried again for up to two seconds.
-UniqueHandle openListFile(const std::string& listFile) {
+// Others may read the list while it is scanned, and the interpreter must
+// still append to it; nothing may delete it. Indexers, sync clients and
+// virus scanners open a new file for a moment; such a sharing violation
+// passes within a while, so the open is tried again for up to two seconds.
+UniqueHandle openListFile(const std::wstring& listFile) {
   constexpr ULONGLONG PatienceMs = 2000;
   constexpr DWORD RetryEveryMs = 20;
   const std::wstring path = fileSystemPath(listFile);
   const ULONGLONG start = GetTickCount64();
   for (;;) {
-    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (file || GetLastError() != ERROR_SHARING_VIOLATION || GetTickCount64() - start >= PatienceMs) return file;
     Sleep(RetryEveryMs);
   }
+}
+
+struct FileIdentity {
+  DWORD volume = 0;
+  DWORD indexHigh = 0;
+  DWORD indexLow = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> identityOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return std::nullopt;
+  return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+// Reads the list file as it grows and tests each candidate it names.
+class ListScan {
+ public:
+  ListScan(const SearchRequest& request, std::string_view needle, HANDLE listFile, std::uint64_t position,
+           const CodePageFacts& facts, ResultSink& results)
+      : request_(request),
+        emptyNeedle_(needle.empty()),
+        test_(needle, request.caseSensitive != 0, facts),
+        list_(listFile),
+        listIdentity_(identityOf(listFile)),
+        position_(position),
+        results_(results),
+        buffer_(ListReadSize) {}
+
+  // Reads what the file holds now, up to `limit`, and takes every complete
+  // line. False once the scan is over: stopped, the file ended at U+001A, or
+  // a read failed, which ends the lines without the one it may have cut.
+  bool readLines(const std::u16string& listedFolder, std::uint64_t limit) {
+    for (;;) {
+      std::u16string line;
+      while (lines_.next(line))
+        if (!take(listedFolder, line)) return false;
+      if (lines_.ended()) return false;
+      if (position_ >= limit) return true;
+      DWORD read = 0;
+      const auto wanted = static_cast<DWORD>(std::min<std::uint64_t>(buffer_.size(), limit - position_));
+      if (!ReadFile(list_, buffer_.data(), wanted, &read, nullptr)) return false;
+      if (read == 0) return true;  // nothing more yet
+      position_ += read;
+      lines_.append(buffer_.data(), read);
+    }
+  }
+
+  // A command has ended: its part runs to the file's size at this moment,
+  // and its last line needs no terminator.
+  bool endPart(const std::u16string& listedFolder) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(list_, &size)) return false;
+    if (!readLines(listedFolder, static_cast<std::uint64_t>(size.QuadPart))) return false;
+    std::u16string line;
+    return !lines_.rest(line) || take(listedFolder, line);
+  }
+
+  bool stopRequested() {
+    results_.showProgress();
+    stopped_ = stopped_ || results_.stopRequested();
+    return stopped_;
+  }
+
+  bool stopped() const { return stopped_; }
+
+ private:
+  // One candidate: a row when it holds the needle. False when the search is
+  // to stop.
+  bool take(const std::u16string& listedFolder, const std::u16string& line) {
+    const std::u16string candidate = composeCandidatePath(request_, listedFolder, line);
+    const std::wstring path = toSystemWide(candidate);
+    if (!isListFile(candidate, path) && (emptyNeedle_ || test_.holdsNeedle(path))) results_.addResult(path);
+    return !stopRequested();
+  }
+
+  // A search above the list file's folder lists the list file too, which
+  // holds the names of the other candidates. Only a candidate of its name is
+  // opened to compare, so that the others pay nothing.
+  bool isListFile(const std::u16string& candidate, const std::wstring& path) const {
+    if (!listIdentity_ || !hasListFileName(candidate)) return false;
+    const UniqueHandle file(CreateFileW(exactFileSystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        0, nullptr));
+    return file && identityOf(file.get()) == listIdentity_;
+  }
+
+  const SearchRequest& request_;
+  bool emptyNeedle_;
+  CandidateTest test_;
+  HANDLE list_;
+  std::optional<FileIdentity> listIdentity_;
+  std::uint64_t position_;
+  ResultSink& results_;
+  std::vector<char> buffer_;
+  ListFileLines lines_;
+  bool stopped_ = false;
+};
+
+bool startAt(HANDLE file, std::uint64_t offset) {
+  if (offset == 0) return true;
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(offset);
+  return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != FALSE;
+}
+
+// The interpreter is the program's own child: ended, and waited for, so that
+// it writes nothing more.
+void endEarly(const UniqueHandle& process) {
+  TerminateProcess(process.get(), 1);
+  WaitForSingleObject(process.get(), INFINITE);
+}
+
+// Runs one command and takes its lines while it runs. False once the search
+// is over.
+bool listAndScanOne(const ListingCommand& command, ListScan& scan) {
+  if (scan.stopRequested()) return false;
+  const UniqueHandle process = startHidden(command.commandLine);
+  if (process) {
+    for (;;) {
+      if (!scan.readLines(command.listedFolder, NoLimit)) {
+        // Stopped, or the list has ended for this search and the command
+        // may finish.
+        if (scan.stopped())
+          endEarly(process);
+        else
+          WaitForSingleObject(process.get(), INFINITE);
+        return false;
+      }
+      if (scan.stopRequested()) {
+        endEarly(process);
+        return false;
+      }
+      if (WaitForSingleObject(process.get(), WaitSliceMs) != WAIT_TIMEOUT) break;
+    }
+    // Read as every child's is; the search goes by the lines DIR wrote,
+    // which say more than whether it found anything.
+    DWORD exitCode = 0;
+    GetExitCodeProcess(process.get(), &exitCode);
+  }
+  return scan.endPart(command.listedFolder);
 }
 
 }  // namespace
@@ -118,54 +189,22 @@ std::string makeNeedle(const SearchRequest& request) {
   return needle;
 }
 
-void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
-                  const Listing& listing, const CodePageFacts& facts, const RowFn& addRow) {
-  if (listing.parts.empty()) return;
+void listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+                 std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands, const CodePageFacts& facts,
+                 ResultSink& results) {
+  if (commands.empty()) return;
+  // Opened before the first command runs, so that it is read as it grows.
   const UniqueHandle file = openListFile(listFile);
-  if (!file) return;
-  if (listing.start != 0) {
-    LARGE_INTEGER offset;
-    offset.QuadPart = static_cast<LONGLONG>(listing.start);
-    if (!SetFilePointerEx(file.get(), offset, nullptr, FILE_BEGIN)) return;
-  }
-  CandidateTest test(needle, request.caseSensitive != 0, facts);
-  const ListedNames names;
-  std::uint64_t position = listing.start;
-  bool fileEnded = false;  // at its end, at a Ctrl-Z, or by a failed read
-  for (const ListedPart& part : listing.parts) {
-    if (fileEnded) return;
-    std::uint64_t left = part.end > position ? part.end - position : 0;
-    position = std::max(position, part.end);
-    // Each part is read up to its own end only, so that its lines are its own.
-    ListFileLines lines([&](char* buffer, std::size_t capacity) -> std::optional<std::size_t> {
-      if (left == 0) return 0;
-      DWORD read = 0;
-      const DWORD wanted = static_cast<DWORD>(std::min<std::uint64_t>(capacity, left));
-      if (!ReadFile(file.get(), buffer, wanted, &read, nullptr)) {
-        fileEnded = true;
-        return std::nullopt;  // a failed read ends the lines, a cut one too
-      }
-      if (read == 0) {
-        fileEnded = true;
-        return 0;
-      }
-      // The reader stops at a Ctrl-Z; nothing after it, in any part, is read.
-      if (std::find(buffer, buffer + read, '\x1A') != buffer + read) fileEnded = true;
-      left -= read;
-      return read;
-    });
-    std::string line;
-    while (lines.next(line)) {
-      const std::string path = names.candidate(request, part.listedFolder, line);
-      if (needle.empty() || test.holdsNeedle(path)) addRow(path);
-    }
-  }
+  if (!file || !startAt(file.get(), freshLinesFrom)) return;
+  ListScan scan(request, needle, file.get(), freshLinesFrom, facts, results);
+  for (const ListingCommand& command : commands)
+    if (!listAndScanOne(command, scan)) return;
 }
 
-void scanListFile(const SearchRequest& request, std::string_view needle, const std::string& listFile,
-                  std::uint64_t startOffset, const CodePageFacts& facts, const RowFn& addRow) {
-  Listing listing;
-  listing.start = startOffset;
-  listing.parts.push_back({std::numeric_limits<std::uint64_t>::max(), request.folder});
-  scanListFile(request, needle, listFile, listing, facts, addRow);
+void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+                  std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results) {
+  const UniqueHandle file = openListFile(listFile);
+  if (!file || !startAt(file.get(), startOffset)) return;
+  ListScan scan(request, needle, file.get(), startOffset, facts, results);
+  scan.endPart(toUtf16(toWide(request.folder)));
 }

@@ -24,10 +24,12 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   const std::string needle = makeNeedle(request);
   results.clearResults();
   const ListFilePlace list = prepareListFile();
-  const Listing listing = runListingCommands(request, list.path, facts, list.freshLinesFrom);
+  const std::vector<ListingCommand> commands = listingCommands(request, list.path, facts);
   // A text with a character that the code page cannot spell is in no file as
   // typed; its stand-in would match other text.
-  if (!request.searchTextSpelled) return;
-  scanListFile(request, needle, list.path, listing, facts,
-               [&results](const std::string& path) { results.addResult(path); });
+  if (!request.searchTextSpelled) {
+    runListingCommands(commands);
+    return;
+  }
+  listAndScan(request, needle, list.path, list.freshLinesFrom, commands, facts, results);
 }

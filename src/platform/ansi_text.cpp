@@ -44,8 +44,6 @@ std::string narrow(std::wstring_view wide, bool& exact) {
 
 std::wstring toWide(std::string_view ansi) { return widen(ansi, CP_ACP, 0).value_or(std::wstring()); }
 
-std::wstring oemToWide(std::string_view oem) { return widen(oem, CP_OEMCP, 0).value_or(std::wstring()); }
-
 std::string toAnsi(std::wstring_view wide) {
   bool exact = true;
   return narrow(wide, exact);
@@ -56,12 +54,6 @@ std::optional<std::string> toAnsiExactly(std::wstring_view wide) {
   std::string ansi = narrow(wide, exact);
   if (!exact) return std::nullopt;
   return ansi;
-}
-
-std::optional<std::string> oemToAnsiExactly(std::string_view oem) {
-  const std::optional<std::wstring> wide = widen(oem, CP_OEMCP, MB_ERR_INVALID_CHARS);
-  if (!wide) return std::nullopt;
-  return toAnsiExactly(*wide);
 }
 
 AnsiSpelling spellInAnsi(std::wstring_view wide) {

@@ -9,9 +9,6 @@
 
 std::wstring toWide(std::string_view ansi);
 
-// The same for text in the OEM (console) code page.
-std::wstring oemToWide(std::string_view oem);
-
 // Characters the code page cannot spell become its default character, never
 // a look-alike: best fit would turn Ł into L and the division slash U+2215
 // into a real "/", so that the text names another file.
@@ -20,10 +17,6 @@ std::string toAnsi(std::wstring_view wide);
 // The text in the ANSI code page, or nothing when the code page cannot spell
 // every character of it.
 std::optional<std::string> toAnsiExactly(std::wstring_view wide);
-
-// OEM text read again in the ANSI code page, or nothing unless every byte
-// reads as a character and every character converts exactly.
-std::optional<std::string> oemToAnsiExactly(std::string_view oem);
 
 // The ANSI text, and where in it the code page's default character stands in
 // for a character that the code page cannot spell.

@@ -50,6 +50,19 @@ std::wstring fileSystemPath(std::wstring path) {
   return withExtendedLengthPrefix(*full);
 }
 
+std::wstring exactFileSystemPath(const std::wstring& path) {
+  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) return path;
+  if (needsNoRewriting(path)) return withExtendedLengthPrefix(path);
+  const std::size_t separator = path.find_last_of(L"\\/");
+  if (separator == std::wstring::npos) return path;
+  const std::optional<std::wstring> folder = resolvedPath(path.substr(0, separator + 1));
+  if (!folder) return path;
+  std::wstring full = *folder;
+  if (full.empty() || full.back() != L'\\') full += L'\\';
+  full.append(path, separator + 1);
+  return withExtendedLengthPrefix(full);
+}
+
 std::wstring localAppDataFolder() {
   return folderFrom([](DWORD size, wchar_t* buffer) { return GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, size); });
 }

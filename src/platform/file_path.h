@@ -11,6 +11,13 @@ std::wstring fileSystemPath(std::string_view ansiPath);
 // The same for a wide path.
 std::wstring fileSystemPath(std::wstring path);
 
+// The path through which a listed file is opened: its extended-length form,
+// in which the file system takes every name as it is spelled. The plain form
+// drops trailing blanks and dots, so "report.txt " would open "report.txt".
+// A folder part with "..", "." or forward slashes is resolved first; the
+// last name is kept as listed.
+std::wstring exactFileSystemPath(const std::wstring& path);
+
 // The full path that the file functions would resolve `path` to, or nothing
 // when it cannot be resolved.
 std::optional<std::wstring> resolvedPath(const std::wstring& path);

@@ -15,3 +15,13 @@ bool isFullyQualified(std::wstring_view path);
 // Given a full path, returns its extended-length form; paths already in that
 // form, and device paths ("\\.\"), are returned unchanged.
 std::wstring withExtendedLengthPrefix(std::wstring_view fullPath);
+
+// The plain form of an extended-length path ("C:\..." or "\\server\..."); any
+// other path is returned unchanged.
+std::wstring withoutExtendedLengthPrefix(std::wstring_view path);
+
+// Whether a full path means exactly what it spells once the extended-length
+// prefix has switched off every rewriting of it: it has no "." or ".."
+// component, no empty one and no forward slash. Other full paths must be
+// resolved first.
+bool needsNoRewriting(std::wstring_view fullPath);

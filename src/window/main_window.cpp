@@ -57,10 +57,20 @@ void setIcon(HINSTANCE instance, WPARAM which, int size) {
     SendMessageW(MainWindow, WM_SETICON, which, reinterpret_cast<LPARAM>(icon));
 }
 
+// A search takes no message, and its callback hears of none: the list's own
+// painting of new rows asks the window for its colours, which the dialog's
+// defaults answer while the callback is detached.
+void searchWithCallbackDetached() {
+  const Callback callback = attachedCallback(MainWindow);
+  attachCallback(MainWindow, nullptr);
+  searchFromWindow();
+  if (IsWindow(MainWindow)) attachCallback(MainWindow, callback);
+}
+
 void onCommand(WORD id, WORD notification) {
   switch (id) {
     case IDC_SEARCH_BUTTON:
-      searchFromWindow();
+      searchWithCallbackDetached();
       break;
     case IDC_FOLDER_BUTTON:
       chooseFolder();
@@ -72,7 +82,7 @@ void onCommand(WORD id, WORD notification) {
       if (GetFocus() == GetDlgItem(MainWindow, IDC_RESULTS))
         openSelectedResult();
       else
-        searchFromWindow();
+        searchWithCallbackDetached();
       break;
     default:
       break;

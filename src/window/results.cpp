@@ -1,12 +1,11 @@
 #include "window/results.h"
 
-#include <windows.h>
-
-#include "platform/ansi_text.h"
 #include "window/controls.h"
 #include "window/main_window.h"
 
 namespace {
+constexpr ULONGLONG DrawEveryMs = 100;
+
 HWND resultList() { return GetDlgItem(MainWindow, IDC_RESULTS); }
 }  // namespace
 
@@ -19,16 +18,34 @@ ResultListSink::~ResultListSink() {
 
 void ResultListSink::clearResults() { SendMessageW(resultList(), LB_RESETCONTENT, 0, 0); }
 
-void ResultListSink::addResult(const std::string& path) {
+void ResultListSink::addResult(const std::wstring& path) {
   const HWND list = resultList();
   if (!redrawOff_) {
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     redrawOff_ = true;
   }
-  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(path).c_str()));
+  SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
+  undrawnRows_ = true;
 }
 
-std::string selectedResultText() {
+void ResultListSink::showProgress() {
+  if (!undrawnRows_) return;
+  const ULONGLONG now = GetTickCount64();
+  if (now - lastDrawn_ < DrawEveryMs) return;
+  lastDrawn_ = now;
+  undrawnRows_ = false;
+  // Painted here and now: the list's own painting, with no message taken
+  // from the queue and none dispatched to the window.
+  const HWND list = resultList();
+  SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+  UpdateWindow(list);
+  SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+}
+
+bool ResultListSink::stopRequested() { return escape_.pressed(); }
+
+std::wstring selectedResultText() {
   const HWND list = resultList();
   const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (row == LB_ERR) return {};
@@ -38,5 +55,5 @@ std::string selectedResultText() {
   const LRESULT copied =
       SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
-  return toAnsi(text);
+  return text;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The result list: one found path a row, in the order they were reported.
+#include <windows.h>
+
 #include <string>
 
 #include "engine/result_sink.h"
+#include "window/escape_key.h"
 
 // The rows of the main window's result list. While a search adds rows the
-// list does not redraw, and it repaints once when the sink ends: redrawing
-// after every row makes a search with thousands of results take seconds per
-// thousand.
+// list does not redraw by itself: redrawing after every row makes a search
+// with thousands of results take seconds per thousand. New rows are drawn
+// at most every tenth of a second while the search runs, and the list
+// repaints once when the sink ends. Escape asks the search to stop.
 class ResultListSink final : public ResultSink {
  public:
   ResultListSink() = default;
@@ -16,11 +20,16 @@ class ResultListSink final : public ResultSink {
   ~ResultListSink();
 
   void clearResults() override;
-  void addResult(const std::string& path) override;
+  void addResult(const std::wstring& path) override;
+  void showProgress() override;
+  bool stopRequested() override;
 
  private:
   bool redrawOff_ = false;
+  bool undrawnRows_ = false;
+  ULONGLONG lastDrawn_ = 0;
+  EscapeKey escape_;
 };
 
 // The selected row's text, or empty text when no row is selected.
-std::string selectedResultText();
+std::wstring selectedResultText();

@@ -1,6 +1,6 @@
 // The list-file line reader and composeCandidatePath on any bytes: lines
-// never hold a CR or Ctrl-Z, together they never exceed the input, and the
-// result does not depend on how the reads are cut.
+// never hold a CR or U+001A, together they never exceed the input, and the
+// result does not depend on how the bytes arrive.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,14 +8,17 @@
 
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
-#include "support/memory_source.h"
 
 namespace {
-std::vector<std::string> read(const std::string& bytes, std::size_t piece) {
-  MemorySource source(bytes, piece);
-  ListFileLines lines(source.reader(), 7);
-  std::vector<std::string> all;
-  for (std::string line; lines.next(line);) all.push_back(line);
+std::vector<std::u16string> read(const std::string& bytes, std::size_t piece) {
+  ListFileLines lines;
+  std::vector<std::u16string> all;
+  std::u16string line;
+  for (std::size_t at = 0; at < bytes.size(); at += piece) {
+    lines.append(bytes.data() + at, std::min(piece, bytes.size() - at));
+    while (lines.next(line)) all.push_back(line);
+  }
+  if (lines.rest(line)) all.push_back(line);
   return all;
 }
 }  // namespace
@@ -28,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SearchInputs inputs;
   inputs.folder = "C:\\data\\";
   const SearchRequest request = requestFrom(inputs, CodePageFacts{});
-  for (const std::string& line : whole) {
-    if (line.find('\r') != std::string::npos || line.find('\x1A') != std::string::npos) std::abort();
-    total += line.size();
-    if (composeCandidatePath(request, line) != "C:\\data\\" + line) std::abort();
+  for (const std::u16string& line : whole) {
+    if (line.find(u'\r') != std::u16string::npos || line.find(u'\x1A') != std::u16string::npos) std::abort();
+    total += line.size() * 2;
+    if (composeCandidatePath(request, u"C:\\data", line) != u"C:\\data\\" + line) std::abort();
   }
   if (total > size) std::abort();
   return 0;

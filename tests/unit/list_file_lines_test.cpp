@@ -2,27 +2,38 @@
 
 #include <gtest/gtest.h>
 
-#include "support/memory_source.h"
-
 #include <algorithm>
-#include <cstring>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
-// Reads `bytes` through a reader whose buffer holds `bufferSize` bytes and
-// whose source hands out at most `pieceSize` bytes a call.
-std::vector<std::string> linesOf(const std::string& bytes, std::size_t bufferSize = 4096,
-                                 std::size_t pieceSize = 4096) {
-  MemorySource source(bytes, pieceSize);
-  ListFileLines reader(source.reader(), bufferSize);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.next(line)) lines.push_back(line);
-  return lines;
+using Lines = std::vector<std::u16string>;
+
+// UTF-16 text as the interpreter writes it: little-endian, no byte-order mark.
+std::string bytesOf(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
 }
 
-using Lines = std::vector<std::string>;
+// The lines of `bytes`, handed in `pieceSize` bytes at a time with the lines
+// taken after each piece, as the scan does while the file grows; at the end
+// the writer has finished, and the rest is a line.
+Lines linesOf(const std::string& bytes, std::size_t pieceSize = 4096) {
+  ListFileLines reader;
+  Lines lines;
+  std::u16string line;
+  for (std::size_t at = 0; at < bytes.size(); at += pieceSize) {
+    reader.append(bytes.data() + at, std::min(pieceSize, bytes.size() - at));
+    while (reader.next(line)) lines.push_back(line);
+  }
+  if (reader.rest(line)) lines.push_back(line);
+  return lines;
+}
 
 struct Case {
   std::string bytes;
@@ -31,85 +42,85 @@ struct Case {
 
 const Case Cases[] = {
     {"", {}},
-    {"a\r\nb\r\n", {"a", "b"}},
-    {"a\r\nb", {"a", "b"}},            // last line without terminator
-    {"a\rb\r", {"a", "b"}},            // lone CR ends a line
-    {"a\nb\r\n", {"a\nb"}},            // lone LF stays in the line
-    {"\r\n\r\na\r\n", {"", "", "a"}},  // empty lines count
-    {"a\r\r\nb", {"a", "", "b"}},      // CR then CR LF
-    {"\x1A"
-     "a\r\n",
-     {}},  // Ctrl-Z first: no lines
-    {"a\x1A"
-     "b\r\nc\r\n",
-     {"a"}},  // Ctrl-Z ends the line and the file
-    {"a\r\n\x1A"
-     "b\r\n",
-     {"a"}},
-    {"a\r\x1A\nb", {"a"}},
-    {std::string("a\0b\r\n\0\r\n", 8), {std::string("a\0b", 3), std::string("\0", 1)}},
-    {"\n", {"\n"}},
-    {"\r", {""}},
+    {bytesOf(u"a\r\nb\r\n"), {u"a", u"b"}},
+    {bytesOf(u"a\r\nb"), {u"a", u"b"}},             // last line without terminator
+    {bytesOf(u"a\rb\r"), {u"a", u"b"}},             // lone CR ends a line
+    {bytesOf(u"a\nb\r\n"), {u"a\nb"}},              // lone LF stays in the line
+    {bytesOf(u"\r\n\r\na\r\n"), {u"", u"", u"a"}},  // empty lines count
+    {bytesOf(u"a\r\r\nb"), {u"a", u"", u"b"}},      // CR then CR LF
+    {bytesOf(u"\x1A"
+             u"a\r\n"),
+     {}},  // U+001A first: no lines
+    {bytesOf(u"a\x1A"
+             u"b\r\nc\r\n"),
+     {u"a"}},  // it ends the line and the file
+    {bytesOf(u"a\r\n\x1A"
+             u"b\r\n"),
+     {u"a"}},
+    {bytesOf(u"a\r\x1A\nb"), {u"a"}},
+    {bytesOf(std::u16string(u"a\0b\r\n\0\r\n", 7)), {std::u16string(u"a\0b", 3), std::u16string(u"\0", 1)}},
+    {bytesOf(u"\n"), {u"\n"}},
+    {bytesOf(u"\r"), {u""}},
+    // Names of no 8-bit code page, as the file system spells them.
+    {bytesOf(u"\u0141ukasz.txt\r\n\U0001F600 \u8868.txt\r\n"), {u"\u0141ukasz.txt", u"\U0001F600 \u8868.txt"}},
+    {bytesOf(u"report.txt \r\ndraft.txt.\r\n"), {u"report.txt ", u"draft.txt."}},
+    // A 0x1A, 0x0D or 0x0A byte inside another character is no terminator:
+    // U+011A, U+1A00, U+0D0A, U+0A0D.
+    {bytesOf(u"\u011A\u1A00.txt\r\n\u0D0A\u0A0D\r\nz"), {u"\u011A\u1A00.txt", u"\u0D0A\u0A0D", u"z"}},
+    // An odd byte at the end is half a unit, and no character.
+    {bytesOf(u"a\r\nb") + "c", {u"a", u"b"}},
+    {"c", {}},
 };
 
-TEST(ListFileLines, FollowsTheLineRules) {
+TEST(ListFileLines, FollowsTheLineRulesPerUtf16Unit) {
   for (const Case& c : Cases) EXPECT_EQ(linesOf(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }
 
-TEST(ListFileLines, GivesTheSameLinesWhateverTheBufferAndReadSizes) {
-  for (const Case& c : Cases) {
-    for (std::size_t buffer : {1u, 2u, 3u, 7u}) {
-      for (std::size_t piece : {1u, 2u, 5u}) {
-        EXPECT_EQ(linesOf(c.bytes, buffer, piece), c.lines)
-            << testing::PrintToString(c.bytes) << " buffer " << buffer << " piece " << piece;
-      }
-    }
-  }
+TEST(ListFileLines, GivesTheSameLinesHoweverTheBytesArrive) {
+  for (const Case& c : Cases)
+    for (std::size_t piece : {1u, 2u, 3u, 5u})
+      EXPECT_EQ(linesOf(c.bytes, piece), c.lines) << testing::PrintToString(c.bytes) << " piece " << piece;
 }
 
 TEST(ListFileLines, ALongLineIsNotCut) {
-  const std::string longLine(300000, 'x');
-  EXPECT_EQ(linesOf(longLine + "\r\ny", 1024), (Lines{longLine, "y"}));
+  const std::u16string longLine(300000, u'x');
+  EXPECT_EQ(linesOf(bytesOf(longLine + u"\r\ny"), 1024), (Lines{longLine, u"y"}));
 }
 
-// Reads `bytes` in pieces of `pieceSize`, then fails instead of ending.
-std::vector<std::string> linesBeforeAnError(const std::string& bytes, std::size_t pieceSize) {
-  std::size_t offset = 0;
-  ListFileLines reader(
-      [&](char* buffer, std::size_t capacity) -> std::optional<std::size_t> {
-        if (offset == bytes.size()) return std::nullopt;
-        const std::size_t n = std::min({capacity, pieceSize, bytes.size() - offset});
-        std::memcpy(buffer, bytes.data() + offset, n);
-        offset += n;
-        return n;
-      },
-      3);
-  std::vector<std::string> lines;
-  std::string line;
-  while (reader.next(line)) lines.push_back(line);
-  EXPECT_FALSE(reader.next(line)) << "the lines stay ended";
-  return lines;
+// A line that has not come in whole is no line until its terminator comes,
+// or its writer ends: the scan never takes a path cut short.
+TEST(ListFileLines, ALineIsGivenOnlyOnceItsTerminatorIsIn) {
+  ListFileLines reader;
+  std::u16string line;
+  const std::string first = bytesOf(u"C:\\data\\re");
+  reader.append(first.data(), first.size());
+  EXPECT_FALSE(reader.next(line));
+  const std::string second = bytesOf(u"port.txt\r");
+  reader.append(second.data(), 3);  // and half a unit
+  EXPECT_FALSE(reader.next(line));
+  reader.append(second.data() + 3, second.size() - 3);
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, u"C:\\data\\report.txt");
+  // The LF after that CR comes later, and is its terminator's.
+  const std::string rest = bytesOf(u"\nb");
+  reader.append(rest.data(), rest.size());
+  EXPECT_FALSE(reader.next(line));
+  ASSERT_TRUE(reader.rest(line));
+  EXPECT_EQ(line, u"b");
+  EXPECT_FALSE(reader.rest(line));
 }
 
-TEST(ListFileLines, AReadErrorEndsTheLinesWithoutAPartialOne) {
-  const struct {
-    std::string bytes;  // read before the error
-    Lines lines;
-  } cases[] = {
-      {"", {}},
-      {"C:\\data\\a.txt", {}},     // cut in the middle of a path
-      {"a\r\nC:\\da", {"a"}},      // a whole line, then part of one
-      {"a\r\nb\r\n", {"a", "b"}},  // the error right after a terminator
-      {"a\r", {"a"}},              // a CR ends its line; the error only hides an LF
-      {"a\x1A"
-       "b",
-       {"a"}},  // Ctrl-Z ended the file before the error
-  };
-  for (const auto& c : cases) {
-    for (std::size_t piece : {1u, 2u, 64u}) {
-      EXPECT_EQ(linesBeforeAnError(c.bytes, piece), c.lines) << testing::PrintToString(c.bytes) << " piece " << piece;
-    }
-  }
+TEST(ListFileLines, NothingAfterTheEndOfTheFileIsRead) {
+  ListFileLines reader;
+  std::u16string line;
+  const std::string bytes = bytesOf(u"a\x1A");
+  reader.append(bytes.data(), bytes.size());
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_TRUE(reader.ended());
+  const std::string more = bytesOf(u"b\r\n");
+  reader.append(more.data(), more.size());
+  EXPECT_FALSE(reader.next(line));
+  EXPECT_FALSE(reader.rest(line));
 }
 
 }  // namespace

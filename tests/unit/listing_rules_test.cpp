@@ -12,14 +12,26 @@ namespace {
 
 // The rules must answer alike for ASCII text in every kind of code page.
 const CodePageFacts AllKinds[] = {CodePageFacts{}, shiftJisFacts(), utf8Facts()};
+// ASCII text as UTF-16.
+std::u16string u16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
 // The environment of these tests: OS and Path are set, nothing else.
-bool definedHere(std::string_view name) {
+bool definedHere(std::u16string_view name) {
   auto same = [name](std::string_view set) {
-    return name.size() == set.size() && std::equal(set.begin(), set.end(), name.begin(), [](char a, char b) {
-             return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+    return name.size() == set.size() && std::equal(set.begin(), set.end(), name.begin(), [](char a, char16_t b) {
+             return b < 0x80 && std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<int>(b));
            });
   };
   return same("OS") || same("Path");
+}
+
+// The whole command line for an ASCII request, as the program composes it.
+std::optional<std::u16string> commandLine(const SearchRequest& request, std::string_view pattern,
+                                          std::string_view listFile,
+                                          const IsVariableDefinedFn& isDefined = definedHere) {
+  const std::optional<std::string> head = listingCommandHead(request, pattern, CodePageFacts{});
+  if (!head) return std::nullopt;
+  return listingCommandLine(u16(*head), u16(listFile), isDefined);
 }
 
 // The request a capture makes of these inputs, in code page 932 so that a
@@ -102,48 +114,59 @@ TEST(ListingSwitches, AreExactTexts) {
   EXPECT_EQ(listingSwitchesFor(-7), " /b  /s ");  // any non-zero value means set
 }
 
-TEST(BuildListingCommand, ComposesTheExactCommand) {
-  const char* list = "Z:\\k\\kestrune_dir.txt";
+TEST(ListingCommandHead, ComposesTheExactCommand) {
   const struct {
     const char* folder;
     int subfolders;
     const char* pattern;
-    const char* command;
+    const char* head;
   } cases[] = {
-      {"C:\\data", 0, "*.txt", "cmd /D /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"C:\\data", 1, "*.txt", "cmd /D /C Dir \"C:\\data\\*.txt\" /b  /s  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"", 0, "*.txt", "cmd /D /C Dir \"\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"C:\\data", 0, "", "cmd /D /C Dir \"C:\\data\\\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {"C:\\a & b|c<d>", 0, "x&y", "cmd /D /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {"C:\\data", 0, "*.txt", "cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> "},
+      {"C:\\data", 1, "*.txt", "cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  /s  >> "},
+      {"", 0, "*.txt", "cmd /U /D /V:OFF /C Dir \"\\*.txt\" /b  >> "},
+      {"C:\\data", 0, "", "cmd /U /D /V:OFF /C Dir \"C:\\data\\\" /b  >> "},
+      {"C:\\a & b|c<d>", 0, "x&y", "cmd /U /D /V:OFF /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> "},
+      {"C:\\wow!", 0, "!OS!.txt", "cmd /U /D /V:OFF /C Dir \"C:\\wow!\\!OS!.txt\" /b  >> "},
   };
   for (const CodePageFacts& facts : AllKinds)
     for (const auto& c : cases) {
-      const auto command = buildListingCommand(request(c.folder, c.subfolders), c.pattern, list, facts, definedHere);
-      ASSERT_TRUE(command.has_value()) << c.folder;
-      EXPECT_EQ(*command, c.command);
+      const auto head = listingCommandHead(request(c.folder, c.subfolders), c.pattern, facts);
+      ASSERT_TRUE(head.has_value()) << c.folder;
+      EXPECT_EQ(*head, c.head);
     }
+  EXPECT_EQ(commandLine(request("C:\\data", 0), "*.txt", "Z:\\k\\kestrune_dir.txt"),
+            u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
+  // The list file's path is UTF-16 throughout: it needs no 8-bit spelling.
+  EXPECT_EQ(listingCommandLine(u"cmd >> ", u"C:\\Users\\\u015Eule\\kestrune_dir.txt", definedHere),
+            u"cmd >> \"C:\\Users\\\u015Eule\\kestrune_dir.txt\"");
 }
 
-TEST(BuildListingCommand, RefusesADoubleQuoteInFolderOrPattern) {
-  const char* list = "Z:\\k\\kestrune_dir.txt";
+TEST(ListingCommandHead, RefusesADoubleQuoteInFolderOrPattern) {
   for (const CodePageFacts& facts : AllKinds) {
-    EXPECT_FALSE(buildListingCommand(request("C:\\da\"ta", 0), "*.txt", list, facts, definedHere).has_value());
-    EXPECT_FALSE(buildListingCommand(request("C:\\data", 1), "\"&calc&\"", list, facts, definedHere).has_value());
-    EXPECT_FALSE(buildListingCommand(request("\"", 0), "", list, facts, definedHere).has_value());
+    EXPECT_FALSE(listingCommandHead(request("C:\\da\"ta", 0), "*.txt", facts).has_value());
+    EXPECT_FALSE(listingCommandHead(request("C:\\data", 1), "\"&calc&\"", facts).has_value());
+    EXPECT_FALSE(listingCommandHead(request("\"", 0), "", facts).has_value());
   }
+  EXPECT_FALSE(listingCommandLine(u"cmd >> ", u"Z:\\a\" & calc & \"", definedHere).has_value());
 }
 
-TEST(BuildListingCommand, DoubleByteTextKeepsItsSecondBytesAndStillRefusesEveryQuote) {
-  const char* list = "Z:\\k\\kestrune_dir.txt";
+TEST(ListingCommandHead, DoubleByteTextKeepsItsSecondBytesAndStillRefusesEveryQuote) {
   const CodePageFacts sjis = shiftJisFacts();
   // U+8868 ends in 0x5C, katakana A in "A": the path is passed on byte for byte.
-  EXPECT_EQ(buildListingCommand(request("C:\\\x95\x5C", 0), "\x83\x41*.txt", list, sjis, definedHere),
-            "cmd /D /C Dir \"C:\\\x95\x5C\\\x83\x41*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
+  EXPECT_EQ(listingCommandHead(request("C:\\\x95\x5C", 0), "\x83\x41*.txt", sjis),
+            "cmd /U /D /V:OFF /C Dir \"C:\\\x95\x5C\\\x83\x41*.txt\" /b  >> ");
   // No double-byte character has a quote for its second byte: after a lead
   // byte, a quote still ends the quoted path.
-  EXPECT_FALSE(buildListingCommand(request("C:\\\x95\"", 0), "*.txt", list, sjis, definedHere).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\data", 0), "\x81\"&calc&\"", list, sjis, definedHere).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\\x95\x5C", 0), "\x95\x5C\"", list, sjis, definedHere).has_value());
+  EXPECT_FALSE(listingCommandHead(request("C:\\\x95\"", 0), "*.txt", sjis).has_value());
+  EXPECT_FALSE(listingCommandHead(request("C:\\data", 0), "\x81\"&calc&\"", sjis).has_value());
+  EXPECT_FALSE(listingCommandHead(request("C:\\\x95\x5C", 0), "\x95\x5C\"", sjis).has_value());
+}
+
+TEST(ListingCommandLine, RefusesACommandLineTooLongToStart) {
+  const std::u16string head = u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> ";
+  const std::size_t room = 32766 - head.size() - 2;  // the quotes around the list file's path
+  EXPECT_TRUE(listingCommandLine(head, std::u16string(room, u'a'), definedHere).has_value());
+  EXPECT_FALSE(listingCommandLine(head, std::u16string(room + 1, u'a'), definedHere).has_value());
 }
 
 TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
@@ -185,29 +208,30 @@ TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
       {"OS", false},
       {"C:\\%OS", false},
   };
-  for (const CodePageFacts& facts : AllKinds)
-    for (const auto& c : cases)
-      EXPECT_EQ(expandsVariable(c.text, definedHere, facts), c.expands) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(expandsVariable(u16(c.text), definedHere), c.expands) << '"' << c.text << '"';
+  // Every unit that is a percent sign is one: in UTF-16 no character hides one.
+  EXPECT_TRUE(expandsVariable(u"\u8868%OS%\u8868", definedHere));
+  EXPECT_FALSE(expandsVariable(u"\u2030OS\u2030", definedHere));
 }
 
-TEST(BuildListingCommand, RefusesWhatTheInterpreterWouldExpand) {
+TEST(ListingCommandLine, RefusesWhatTheInterpreterWouldExpand) {
   const char* list = "Z:\\k\\kestrune_dir.txt";
-  EXPECT_FALSE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, CodePageFacts{}, definedHere).has_value());
-  EXPECT_FALSE(
-      buildListingCommand(request("C:\\data", 1), "%os%*.txt", list, CodePageFacts{}, definedHere).has_value());
-  EXPECT_FALSE(
-      buildListingCommand(request("C:\\data", 0), "%DATE:~0,2%", list, CodePageFacts{}, definedHere).has_value());
-  EXPECT_FALSE(
-      buildListingCommand(request("C:\\data", 0), "*.txt", "Z:\\%OS%\\kestrune_dir.txt", CodePageFacts{}, definedHere)
-          .has_value());
+  EXPECT_FALSE(commandLine(request("C:\\p%OS%q", 0), "*.txt", list).has_value());
+  EXPECT_FALSE(commandLine(request("C:\\data", 1), "%os%*.txt", list).has_value());
+  EXPECT_FALSE(commandLine(request("C:\\data", 0), "%DATE:~0,2%", list).has_value());
+  EXPECT_FALSE(commandLine(request("C:\\data", 0), "*.txt", "Z:\\%OS%\\kestrune_dir.txt").has_value());
+  // A sign in the folder and one in the list file's path make a name too.
+  EXPECT_FALSE(commandLine(request("C:\\a%", 0), "*.txt", "Z:\\%OS%x\\kestrune_dir.txt", [](std::u16string_view name) {
+                 return name == u"\\*.txt\" /b  >> \"Z:\\";
+               }).has_value());
   // A lone sign, or a pair around a name nothing defines, is listed as typed.
-  EXPECT_EQ(buildListingCommand(request("C:\\100%", 0), "%NOSUCH%.txt", list, CodePageFacts{}, definedHere),
-            "cmd /D /C Dir \"C:\\100%\\%NOSUCH%.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
+  EXPECT_EQ(commandLine(request("C:\\100%", 0), "%NOSUCH%.txt", list),
+            u"cmd /U /D /V:OFF /C Dir \"C:\\100%\\%NOSUCH%.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
   // What the predicate says decides: with nothing defined, only the
   // interpreter's own names are refused.
-  const auto nothing = [](std::string_view) { return false; };
-  EXPECT_TRUE(buildListingCommand(request("C:\\p%OS%q", 0), "*.txt", list, CodePageFacts{}, nothing).has_value());
-  EXPECT_FALSE(buildListingCommand(request("C:\\p%CD%q", 0), "*.txt", list, CodePageFacts{}, nothing).has_value());
+  const auto nothing = [](std::u16string_view) { return false; };
+  EXPECT_TRUE(commandLine(request("C:\\p%OS%q", 0), "*.txt", list, nothing).has_value());
+  EXPECT_FALSE(commandLine(request("C:\\p%CD%q", 0), "*.txt", list, nothing).has_value());
 }
 
 TEST(ListedFolder, IsTheFolderThatDirListedForThePattern) {
@@ -268,10 +292,10 @@ TEST(ListedFolder, ASecondByteThatLooksLikeABackslashIsNoSeparator) {
 }
 
 TEST(ComposeCandidatePath, BareNamesJoinTheListedFolderFullPathsStayAsTheyAre) {
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), "C:\\data\\docs", "a.txt"), "C:\\data\\docs\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("", 0), "\\docs", "a.txt"), "\\docs\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), "C:\\data\\docs", "C:\\data\\docs\\sub\\a.txt"),
-            "C:\\data\\docs\\sub\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), u"C:\\data\\docs", u"a.txt"), u"C:\\data\\docs\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("", 0), u"\\docs", u"a.txt"), u"\\docs\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), u"C:\\data\\docs", u"C:\\data\\docs\\sub\\a.txt"),
+            u"C:\\data\\docs\\sub\\a.txt");
 }
 
 // The window's conversion put the code page's default character "?" where
@@ -306,8 +330,7 @@ TEST(BuildListingCommand, RefusesAFolderOrPatternTheCodePageCouldNotSpell) {
     Listed listed;
     const std::vector<std::string> patterns = splitPatterns(r.filePatterns);
     for (std::size_t i = 0; i < patterns.size(); ++i)
-      if (patternSpelled(r, i) && buildListingCommand(r, patterns[i], list, CodePageFacts{}, definedHere))
-        listed.push_back(patterns[i]);
+      if (patternSpelled(r, i) && commandLine(r, patterns[i], list)) listed.push_back(patterns[i]);
     EXPECT_EQ(listed, c.listed);
   }
 }
@@ -320,31 +343,41 @@ TEST(RequestFrom, TellsWhetherTheSearchTextWasSpelled) {
   EXPECT_FALSE(requestFrom(inputs, CodePageFacts{}).searchTextSpelled);
 }
 
-TEST(ComposeCandidatePath, BareNamesJoinTheFolderFullPathsStayAsTheyAre) {
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), "a.txt"), "C:\\data\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), ""), "C:\\data\\");
-  EXPECT_EQ(composeCandidatePath(request("", 0), "a.txt"), "\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), "C:\\data\\sub\\a.txt"), "C:\\data\\sub\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), ""), "");
+TEST(ComposeCandidatePath, NamesStayExactlyAsListed) {
+  const std::u16string folder = u"C:\\data";
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u"a.txt"), u"C:\\data\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u""), u"C:\\data\\");
+  EXPECT_EQ(composeCandidatePath(request("", 0), u"", u"a.txt"), u"\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), folder, u"C:\\data\\sub\\a.txt"), u"C:\\data\\sub\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), folder, u""), u"");
+  // Blanks, dots and characters of no code page stay.
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u"report.txt "), u"C:\\data\\report.txt ");
+  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u"\u0141ukasz \U0001F600.txt."),
+            u"C:\\data\\\u0141ukasz \U0001F600.txt.");
   // Only the exact bare switch text joins; anything else is taken as full paths.
   SearchRequest odd = request("C:\\data", 0);
   odd.listingSwitches = " /B ";
-  EXPECT_EQ(composeCandidatePath(odd, "a.txt"), "a.txt");
+  EXPECT_EQ(composeCandidatePath(odd, folder, u"a.txt"), u"a.txt");
 }
 
-TEST(ComposeCandidatePath, AFolderEndingInADoubleByteCharacterKeepsIt) {
+TEST(RequestFrom, AFolderEndingInADoubleByteCharacterKeepsIt) {
   const CodePageFacts sjis = shiftJisFacts();
   SearchInputs inputs;
   inputs.folder = "C:\\\x94\xAD\x95\x5C\\";  // U+767A U+8868, typed with a backslash
-  const SearchRequest bare = requestFrom(inputs, sjis);
-  EXPECT_EQ(bare.folder, "C:\\\x94\xAD\x95\x5C");
-  EXPECT_EQ(composeCandidatePath(bare, "a.txt"), "C:\\\x94\xAD\x95\x5C\\a.txt");
-  EXPECT_EQ(composeCandidatePath(bare, "\x83\x5C.txt"), "C:\\\x94\xAD\x95\x5C\\\x83\x5C.txt");
+  EXPECT_EQ(requestFrom(inputs, sjis).folder, "C:\\\x94\xAD\x95\x5C");
   inputs.folder = "C:\\\x94\xAD\x95\x5C";
-  EXPECT_EQ(composeCandidatePath(requestFrom(inputs, sjis), "a.txt"), "C:\\\x94\xAD\x95\x5C\\a.txt");
-  inputs.subfolders = 1;
-  EXPECT_EQ(composeCandidatePath(requestFrom(inputs, sjis), "C:\\\x94\xAD\x95\x5C\\a.txt"),
-            "C:\\\x94\xAD\x95\x5C\\a.txt");
+  EXPECT_EQ(requestFrom(inputs, sjis).folder, "C:\\\x94\xAD\x95\x5C");
+}
+
+TEST(HasListFileName, TheLastNameInEitherCase) {
+  EXPECT_TRUE(hasListFileName(u"C:\\tools\\kestrune_dir.txt"));
+  EXPECT_TRUE(hasListFileName(u"C:\\tools\\KESTRUNE_DIR.TXT"));
+  EXPECT_TRUE(hasListFileName(u"kestrune_dir.txt"));
+  EXPECT_TRUE(hasListFileName(u"C:/tools/Kestrune_Dir.txt"));
+  EXPECT_FALSE(hasListFileName(u"C:\\tools\\kestrune_dir.txt.bak"));
+  EXPECT_FALSE(hasListFileName(u"C:\\tools\\my kestrune_dir.txt"));
+  EXPECT_FALSE(hasListFileName(u"C:\\kestrune_dir.txt\\a.txt"));
+  EXPECT_FALSE(hasListFileName(u""));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/unique_handle.h"
 
@@ -106,7 +107,7 @@ class ListElsewhereTest : public HostileTest {
   std::wstring perUserList() const { return local + L"\\Kestrune\\kestrune_dir.txt"; }
   std::wstring tempList() const { return temp + L"\\kestrune_dir.txt"; }
   std::vector<std::string> linesOf(const std::wstring& list) const {
-    return nonEmptyLines(readFile(list).value_or(""));
+    return nonEmptyLines(readListFile(list).value_or(""));
   }
 
   const std::wstring local = root / L"local";
@@ -131,7 +132,7 @@ TEST_F(ListElsewhereTest, AFolderAtTheListPathSendsTheListToThePerUserFolder) {
   // A stale list there is removed as one in the executable folder would be.
   const std::wstring stale = data + L"\\stale.dat";
   writeFile(stale, "hit");
-  writeFile(perUserList(), toAnsi(stale) + "\r\n");
+  writeFile(perUserList(), listFileBytes(toAnsi(stale) + "\r\n"));
   SetFileAttributesW(perUserList().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
   app.search(L"hit", L"*.txt", data, false, true);
   EXPECT_EQ(app.rows(), Rows{hit});
@@ -186,7 +187,7 @@ TEST_F(HostileTest, CandidatesWithNothingToReadAreNoMatch) {
     app.search(L"hit", L"*.txt", data, caseSensitive);
     EXPECT_EQ(app.rows(), Rows{data + L"\\plain.txt"});
   }
-  std::vector<std::string> listed = nonEmptyLines(readFile(app.listFile()).value_or(""));
+  std::vector<std::string> listed = nonEmptyLines(readListFile(app.listFile()).value_or(""));
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"empty.txt", "folder.txt", "plain.txt", "unreadable.txt"}))
       << "every one reached the scan";
@@ -233,7 +234,7 @@ TEST_F(HostileTest, ALargeTreeFillsTheListInOrderAndTheWindowStaysResponsive) {
   EXPECT_EQ(rows.size(), 10000u);
   // In the order of the list file, and only the files that hold the text.
   Rows expected;
-  for (const std::string& line : nonEmptyLines(readFile(app.listFile()).value_or(""))) {
+  for (const std::string& line : nonEmptyLines(readListFile(app.listFile()).value_or(""))) {
     if (std::atoi(line.c_str() + 1) % 2 == 0) expected.push_back(data + L"\\" + toWide(line));
   }
   EXPECT_EQ(rows, expected);

@@ -1,6 +1,9 @@
 // Opening a found file with its associated application.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
@@ -204,6 +207,51 @@ TEST_F(OpenTest, AResultDeletedAfterTheSearchLeavesTheProgramRunning) {
   doubleClickRow(app, 0);
   EXPECT_TRUE(app.running());
   EXPECT_FALSE(fileExists(data + L"\\gone.kstest")) << "opening creates nothing";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// The file's identity, by whichever path names it.
+std::optional<std::pair<DWORD, ULONGLONG>> identityOf(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL got = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!got) return std::nullopt;
+  return std::make_pair(info.dwVolumeSerialNumber,
+                        (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}
+
+// The shell takes no path of MAX_PATH characters or more; the result's
+// short path names the same file.
+TEST_F(OpenTest, AResultTooLongForTheShellOpensThroughItsShortPath) {
+  // Made through the extended-length form, which long folders need.
+  std::wstring folder = data;
+  while (folder.size() < 230) {
+    folder += L"\\a long folder name";
+    CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr);
+  }
+  const std::wstring file = folder + L"\\" + std::wstring(266 - folder.size() - 8, L'r') + L".kstest";
+  writeFile(L"\\\\?\\" + file, "x");
+  ASSERT_EQ(file.size(), 266u);
+  ASSERT_TRUE(fileExists(L"\\\\?\\" + file));
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"x", L"*.kstest", data, false, true);
+  ASSERT_EQ(app.rows(), Rows{file}) << "the row keeps its full text";
+  doubleClickRow(app, 0);
+  const auto lines = opened(1);
+  ASSERT_EQ(lines.size(), 1u);
+  // The recorder's command line: its own path, then the file's, each quoted.
+  const std::size_t close = lines[0].rfind(L'"');
+  const std::size_t open = close == 0 || close == std::wstring::npos ? close : lines[0].rfind(L'"', close - 1);
+  ASSERT_NE(open, std::wstring::npos) << toAnsi(lines[0]);
+  const std::wstring received = lines[0].substr(open + 1, close - open - 1);
+  EXPECT_LT(received.size(), 260u) << toAnsi(received);
+  const auto expected = identityOf(L"\\\\?\\" + file);
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_EQ(identityOf(received), expected) << toAnsi(received);
   EXPECT_EQ(app.close(), 0u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/unique_handle.h"
 
@@ -28,7 +29,9 @@ class SearchTest : public testing::Test {
   // A file under the data folder, made with its parents.
   std::wstring put(const std::wstring& name, const std::string& bytes) { return putFile(data, name, bytes); }
 
-  std::vector<std::string> listLines(const Kestrune& app) { return textLines(readFile(app.listFile()).value_or("")); }
+  std::vector<std::string> listLines(const Kestrune& app) {
+    return textLines(readListFile(app.listFile()).value_or(""));
+  }
 
   TempFolder root;
   std::wstring data;
@@ -342,7 +345,7 @@ TEST_F(SearchTest, LeavesTheListFileAndNeverLeaksAStaleOne) {
   EXPECT_EQ(listLines(app), std::vector<std::string>{"fresh.txt"});
 
   // A list file that names a real match, hidden, system and read-only.
-  writeFile(app.listFile(), toAnsi(stale) + "\r\n");
+  writeFile(app.listFile(), utf16Bytes(stale + L"\r\n"));
   SetFileAttributesW(app.listFile().c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY);
   app.search(L"hit", L"*.txt", data, false, true);
   EXPECT_EQ(app.rows(), Rows{fresh});

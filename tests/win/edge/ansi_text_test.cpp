@@ -31,12 +31,4 @@ TEST(AnsiTextTest, ACharacterTheCodePageCannotSpellIsNoLookAlike) {
   }
 }
 
-TEST(AnsiTextTest, AnOemTextIsReadAsAnsiOnlyWhenItConvertsExactly) {
-  if (GetACP() != 1252 || GetOEMCP() != 437) GTEST_SKIP() << "the table is code pages 437's and 1252's";
-  EXPECT_EQ(oemToAnsiExactly("caf\x82.txt").value_or("-"), "caf\xE9.txt");  // e acute
-  EXPECT_EQ(oemToAnsiExactly("plain.txt").value_or("-"), "plain.txt");
-  EXPECT_FALSE(oemToAnsiExactly("\xEA.txt").has_value()) << "an omega has no exact ANSI form";
-  EXPECT_FALSE(oemToAnsiExactly("\xE2.txt").has_value()) << "nor has a gamma";
-}
-
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/scan.h"
 #include "harness/files.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
@@ -21,10 +22,9 @@ Rows scan(const std::wstring& listFile, const std::string& needle, const std::st
   inputs.subfolders = recursive ? 1 : 0;
   inputs.searchText = needle;
   const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
-  Rows rows;
-  scanListFile(request, makeNeedle(request), toAnsi(listFile), 0, systemCodePageFacts(),
-               [&](const std::string& p) { rows.push_back(p); });
-  return rows;
+  RowCollector rows;
+  scanListFile(request, makeNeedle(request), listFile, 0, systemCodePageFacts(), rows);
+  return rows.ansiRows();
 }
 
 class HostileListTest : public testing::Test {
@@ -64,7 +64,7 @@ TEST_F(HostileListTest, DamagedListsGiveNoInventedResults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    writeFile(list, c.bytes);
+    writeFile(list, listFileBytes(c.bytes));
     EXPECT_EQ(scan(list, "x"), c.rows);
   }
   // Nothing that was listed was created.
@@ -76,54 +76,30 @@ TEST_F(HostileListTest, DeviceNamesAreNeverRead) {
   const wchar_t* pipeName = L"\\\\.\\pipe\\kestrune-test-device";
   const UniqueHandle pipe(CreateNamedPipeW(pipeName, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr));
   ASSERT_TRUE(pipe);
-  writeFile(list, "CON\r\nNUL\r\nCOM1\r\nCONIN$\r\n" + toAnsi(root / L"NUL") + "\r\n\\\\.\\PIPE\\x\r\n" +
-                      toAnsi(pipeName) + "\r\n" + matchLine());
+  writeFile(list, listFileBytes("CON\r\nNUL\r\nCOM1\r\nCONIN$\r\n" + toAnsi(root / L"NUL") + "\r\n\\\\.\\PIPE\\x\r\n" +
+                                toAnsi(pipeName) + "\r\n" + matchLine()));
   EXPECT_EQ(scan(list, "x"), Rows{toAnsi(match)});
   // With an empty text nothing is opened, and every line is a row.
   EXPECT_EQ(scan(list, "").size(), 8u);
 }
 
-TEST_F(HostileListTest, LinesInTheOemCodePageNameTheRealFiles) {
-  if (GetACP() == GetOEMCP()) GTEST_SKIP() << "the two code pages are the same here";
-  const std::wstring name = L"caf\u00e9 \u00fcber.txt";
-  writeFile(root / name, "x");
-  writeFile(root / L"plain.txt", "x");
-  // What Windows' DIR writes when redirected: the names in OEM bytes.
-  auto oem = [](const std::wstring& text) {
-    std::string bytes(text.size() * 2, '\0');
-    bytes.resize(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_OEMCP, 0, text.data(), static_cast<int>(text.size()),
-                                                     bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr)));
-    return bytes;
-  };
-  ASSERT_NE(oem(name), toAnsi(name)) << "the test needs a name whose bytes differ";
-  const std::string expected = toAnsi(root / name);
-  for (const bool recursive : {true, false}) {
-    SCOPED_TRACE(recursive ? "recursive" : "bare");
-    const std::wstring prefix = recursive ? root.path() + L"\\" : L"";
-    writeFile(list, oem(prefix + name) + "\r\n" + oem(prefix + L"plain.txt") + "\r\n");
-    const std::string folder = recursive ? "" : toAnsi(root.path());
-    EXPECT_EQ(scan(list, "x", folder, recursive), (Rows{expected, toAnsi(root / L"plain.txt")}));
-    EXPECT_EQ(scan(list, "", folder, recursive), (Rows{expected, toAnsi(root / L"plain.txt")}));
-  }
-  // A name that really is in ANSI stays as it is.
-  writeFile(list, toAnsi(root / name) + "\r\n");
-  EXPECT_EQ(scan(list, "x"), Rows{expected});
-}
-
-TEST_F(HostileListTest, AnOemReadingIsTakenOnlyWhenItConvertsExactly) {
-  if (GetACP() != 1252 || GetOEMCP() != 437) GTEST_SKIP() << "needs code pages 1252 and 437";
-  // The OEM byte 0xEA is an omega, which code page 1252 cannot spell; best
-  // fit would read it as the name of another file, which holds the text.
+TEST_F(HostileListTest, AListedNameIsNeverReadAsALookAlike) {
+  if (GetACP() != 1252) GTEST_SKIP() << "needs code page 1252";
+  // The omega, which code page 1252 cannot spell, beside the file that best
+  // fit would take it for, which holds the text.
   char lookAlike[8] = {};
   WideCharToMultiByte(CP_ACP, 0, L"\u03a9", 1, lookAlike, sizeof lookAlike, nullptr, nullptr);
   ASSERT_NE(std::string(lookAlike), "?") << "the test needs a code page with a best fit for it";
   const std::wstring decoy = root / (toWide(lookAlike) + L".txt");
   writeFile(decoy, "x");
-  const std::string line = toAnsi(root.path()) + "\\\xEA.txt";
-  writeFile(list, line + "\r\n");
+  const std::wstring line = root.path() + L"\\\u03a9.txt";
+  writeFile(list, utf16Bytes(line + L"\r\n"));
   EXPECT_TRUE(scan(list, "x").empty());
-  EXPECT_EQ(scan(list, ""), Rows{line}) << "the line as it stands";
+  SearchInputs inputs;
+  inputs.subfolders = 1;
+  RowCollector rows;
+  scanListFile(requestFrom(inputs, systemCodePageFacts()), "", list, 0, systemCodePageFacts(), rows);
+  EXPECT_EQ(rows.rows, std::vector<std::wstring>{line}) << "the line as it stands";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/listing.h"
 #include "harness/files.h"
 #include "harness/import_patch.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
@@ -31,19 +32,19 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
     const ImportPatch failing("GetSystemDirectoryW", reinterpret_cast<void*>(&noSystemFolder));
     ASSERT_TRUE(failing.applied());
     EXPECT_EQ(systemCommandInterpreter(), L"");
-    const Listing listing = runListingCommands(request, toAnsi(list), systemCodePageFacts());
-    EXPECT_TRUE(listing.parts.empty()) << "no command may run, not even one that fails to start";
+    const std::vector<ListingCommand> commands = listingCommands(request, list, systemCodePageFacts());
+    EXPECT_TRUE(commands.empty()) << "no command may run, not even one that fails to start";
+    runListingCommands(commands);
     EXPECT_FALSE(fileExists(list));
   }
   // With the system folder back, the same request lists.
   const std::wstring interpreter = systemCommandInterpreter();
   EXPECT_EQ(interpreter.size() > 8 ? interpreter.substr(interpreter.size() - 8) : L"", L"\\cmd.exe");
   EXPECT_NE(interpreter[0], L'\\');
-  const Listing listing = runListingCommands(request, toAnsi(list), systemCodePageFacts());
-  ASSERT_EQ(listing.parts.size(), 2u);
-  EXPECT_EQ(listing.parts[0].end, 7u);
-  EXPECT_EQ(listing.parts[1].end, 14u);
-  EXPECT_EQ(readFile(list).value_or(""), "a.txt\r\na.txt\r\n");
+  const std::vector<ListingCommand> commands = listingCommands(request, list, systemCodePageFacts());
+  ASSERT_EQ(commands.size(), 2u);
+  runListingCommands(commands);
+  EXPECT_EQ(readFile(list).value_or(""), listFileBytes("a.txt\r\na.txt\r\n"));
 }
 
 }  // namespace

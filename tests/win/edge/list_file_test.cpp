@@ -5,10 +5,12 @@
 
 #include <thread>
 
+#include "engine/candidate_test.h"
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "harness/files.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/held_mutex.h"
 #include "platform/system_code_page.h"
@@ -18,105 +20,73 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-Rows scan(const std::string& listFile, std::uint64_t from, const std::string& needle = "") {
+Rows scan(const std::wstring& listFile, std::uint64_t from, const std::string& needle = "") {
   SearchInputs inputs;
   inputs.subfolders = 1;
   inputs.caseSensitive = 1;
   const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
-  Rows rows;
-  scanListFile(request, needle, listFile, from, systemCodePageFacts(),
-               [&](const std::string& path) { rows.push_back(path); });
-  return rows;
+  RowCollector rows;
+  scanListFile(request, needle, listFile, from, systemCodePageFacts(), rows);
+  return rows.ansiRows();
 }
 
 TEST(ListFileTest, AStaleFileIsRemovedWhateverItsAttributes) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
-  writeFile(list, "old\r\n");
+  writeFile(list, listFileBytes("old\r\n"));
   SetFileAttributesW(list.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  EXPECT_EQ(removeStaleListFile(toAnsi(list)), 0u);
+  EXPECT_EQ(removeStaleListFile(list), 0u);
   EXPECT_FALSE(fileExists(list));
 }
 
 TEST(ListFileTest, AFileThatCannotBeRemovedIsReadOnlyFromItsOldEnd) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
-  writeFile(list, "old-1\r\nold-2\r\n");
+  writeFile(list, listFileBytes("old-1\r\nold-2\r\n"));
   std::uint64_t from = 0;
   {
     // Held open by another program that lets others read and write, not delete.
     const UniqueHandle holder(CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                           OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(holder);
-    from = removeStaleListFile(toAnsi(list));
-    EXPECT_EQ(from, 14u);
+    from = removeStaleListFile(list);
+    EXPECT_EQ(from, 28u);
     ASSERT_TRUE(fileExists(list));
   }
-  writeFile(list, readFile(list).value() + "new\r\n");
-  EXPECT_EQ(scan(toAnsi(list), from), Rows{"new"});
-  EXPECT_EQ(scan(toAnsi(list), 0), (Rows{"old-1", "old-2", "new"}));
+  writeFile(list, readFile(list).value() + listFileBytes("new\r\n"));
+  EXPECT_EQ(scan(list, from), Rows{"new"});
+  EXPECT_EQ(scan(list, 0), (Rows{"old-1", "old-2", "new"}));
 }
 
 TEST(ListFileTest, AFileDeletedWhileHeldWithDeleteSharingIsReadOnlyPastItsOldEnd) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
-  writeFile(list, "old-1\r\nold-2\r\n");
+  writeFile(list, listFileBytes("old-1\r\nold-2\r\n"));
   // Another program lets others read, write and delete it. Windows then only
   // marks it for deletion; Wine keeps it until that program lets go.
   const HANDLE holder = CreateFileW(list.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  const std::uint64_t from = removeStaleListFile(toAnsi(list));
+  const std::uint64_t from = removeStaleListFile(list);
   // Still there, the old lines are not this search's; gone, or going, a fresh
   // file begins at 0.
-  EXPECT_EQ(from, fileExists(list) ? 14u : 0u);
+  EXPECT_EQ(from, fileExists(list) ? 28u : 0u);
   CloseHandle(holder);
-}
-
-TEST(ListFileTest, EachPartIsReadUpToItsOwnEndAndJoinsItsOwnFolder) {
-  TempFolder root;
-  const std::wstring list = root / L"kestrune_dir.txt";
-  // An old line, two commands' lines, and a tail that no command wrote.
-  writeFile(list, "old\r\na.txt\r\nb.txt\r\nc.txt\r\nnot-ours\r\n");
-  const SearchRequest request = requestFrom(SearchInputs{}, systemCodePageFacts());
-  Listing listing;
-  listing.start = 5;
-  listing.parts = {{19, "C:\\one"}, {26, "C:\\two"}};
-  Rows rows;
-  scanListFile(request, "", toAnsi(list), listing, systemCodePageFacts(),
-               [&](const std::string& path) { rows.push_back(path); });
-  EXPECT_EQ(rows, (Rows{"C:\\one\\a.txt", "C:\\one\\b.txt", "C:\\two\\c.txt"}));
-
-  // A Ctrl-Z ends the whole file, not only its part.
-  writeFile(list, "a.txt\r\n\x1A\r\nb.txt\r\nc.txt\r\n");
-  listing.start = 0;
-  listing.parts = {{10, "C:\\one"}, {17, "C:\\one"}, {24, "C:\\two"}};
-  rows.clear();
-  scanListFile(request, "", toAnsi(list), listing, systemCodePageFacts(),
-               [&](const std::string& path) { rows.push_back(path); });
-  EXPECT_EQ(rows, Rows{"C:\\one\\a.txt"});
-
-  // No command ran: nothing is read, whatever the file holds.
-  listing.parts.clear();
-  rows.clear();
-  scanListFile(request, "", toAnsi(list), listing, systemCodePageFacts(),
-               [&](const std::string& path) { rows.push_back(path); });
-  EXPECT_TRUE(rows.empty());
 }
 
 TEST(ListFileTest, OneMutexNameForEverySpellingOfTheListPath) {
   TempFolder root;
   makeFolder(root / L"App\\sub");
   makeFolder(root / L"other");
-  const std::wstring name = listFileMutexName(toAnsi(root / L"App\\kestrune_dir.txt"));
+  const std::wstring name = listFileMutexName(root / L"App\\kestrune_dir.txt");
   EXPECT_EQ(name.rfind(L"Local\\", 0), 0u);
   EXPECT_EQ(name.find(L'\\', 6), std::wstring::npos) << "a mutex name holds no further backslash";
   for (const std::wstring& spelling : {root / L"app\\KESTRUNE_DIR.TXT", root / L"App\\.\\kestrune_dir.txt",
                                        root / L"App\\sub\\..\\kestrune_dir.txt"}) {
-    EXPECT_EQ(listFileMutexName(toAnsi(spelling)), name) << toAnsi(spelling);
+    EXPECT_EQ(listFileMutexName(spelling), name) << toAnsi(spelling);
   }
-  EXPECT_NE(listFileMutexName(toAnsi(root / L"other\\kestrune_dir.txt")), name);
-  EXPECT_NE(listFileMutexName(toAnsi(root / L"App\\kestrune_dir.ini")), name);
+  EXPECT_NE(listFileMutexName(root / L"other\\kestrune_dir.txt"), name);
+  EXPECT_NE(listFileMutexName(root / L"App\\kestrune_dir.ini"), name);
 }
 
 // A second holder, on a thread of its own: says when it holds the mutex,
@@ -160,9 +130,9 @@ TEST(ListFileTest, AFolderAtTheListPathGivesNoLines) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
   makeFolder(list);
-  EXPECT_EQ(removeStaleListFile(toAnsi(list)), 0u);
+  EXPECT_EQ(removeStaleListFile(list), 0u);
   EXPECT_TRUE(fileExists(list)) << "a folder is never deleted";
-  EXPECT_TRUE(scan(toAnsi(list), 0).empty());
+  EXPECT_TRUE(scan(list, 0).empty());
 }
 
 TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
@@ -175,9 +145,9 @@ TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
   bytes += "needle";
   writeFile(big, bytes);
   writeFile(root / L"near.bin", std::string(CandidatePieceSize * 2, 'n') + "needl");
-  writeFile(list, toAnsi(big) + "\r\n" + toAnsi(root / L"near.bin") + "\r\n" + toAnsi(root / L"missing.bin") + "\r\n" +
-                      toAnsi(root.path()) + "\r\n");
-  EXPECT_EQ(scan(toAnsi(list), 0, "needle"), Rows{toAnsi(big)});
+  writeFile(list, utf16Bytes(big + L"\r\n" + root / L"near.bin" + L"\r\n" + root / L"missing.bin" + L"\r\n" +
+                             root.path() + L"\r\n"));
+  EXPECT_EQ(scan(list, 0, "needle"), Rows{toAnsi(big)});
   EXPECT_FALSE(fileExists(root / L"missing.bin"));
 }
 
@@ -185,7 +155,7 @@ TEST(ListFileTest, CandidatesAreReadWholeAndNothingIsCreated) {
 TEST(ListFileTest, AListFileHeldOpenForAMomentIsStillRead) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
-  writeFile(list, "a\r\nb\r\n");
+  writeFile(list, listFileBytes("a\r\nb\r\n"));
   constexpr DWORD All = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
   const struct {
     const char* name;
@@ -204,7 +174,7 @@ TEST(ListFileTest, AListFileHeldOpenForAMomentIsStillRead) {
       Sleep(300);  // how long the other program keeps it
       CloseHandle(held);
     });
-    EXPECT_EQ(scan(toAnsi(list), 0), (Rows{"a", "b"}));
+    EXPECT_EQ(scan(list, 0), (Rows{"a", "b"}));
     holder.join();
   }
 }
@@ -212,10 +182,10 @@ TEST(ListFileTest, AListFileHeldOpenForAMomentIsStillRead) {
 TEST(ListFileTest, AListFileHeldOpenForGoodGivesNoLinesAndNoHang) {
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
-  writeFile(list, "a\r\n");
+  writeFile(list, listFileBytes("a\r\n"));
   const HANDLE held = CreateFileW(list.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  EXPECT_TRUE(scan(toAnsi(list), 0).empty());
+  EXPECT_TRUE(scan(list, 0).empty());
   CloseHandle(held);
 }
 

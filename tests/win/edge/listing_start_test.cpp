@@ -8,18 +8,19 @@
 #include "engine/listing_rules.h"
 #include "harness/console_start.h"
 #include "harness/files.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/system_code_page.h"
 
 namespace {
 
 // What the probe, run by the interpreter, says of the interpreter's console.
-std::string interpretersConsole(const TempFolder& root, bool (*run)(const std::string&)) {
+std::string interpretersConsole(const TempFolder& root, bool (*run)(const std::wstring&)) {
   const std::wstring answer = root / L"answer.txt";
   DeleteFileW(answer.c_str());
   // Two quoted words: the interpreter keeps the inner quotes when the whole
   // line after /C is quoted once more.
-  run(toAnsi(L"cmd /C \"\"" + programFolder() + L"console_probe.exe\" \"" + answer + L"\"\""));
+  run(L"cmd /C \"\"" + programFolder() + L"console_probe.exe\" \"" + answer + L"\"\"");
   // The interpreter need not wait for a GUI program.
   const DWORD deadline = GetTickCount() + 20000;
   for (;;) {
@@ -29,7 +30,7 @@ std::string interpretersConsole(const TempFolder& root, bool (*run)(const std::s
   }
 }
 
-bool detached(const std::string& command) {
+bool detached(const std::wstring& command) {
   runHiddenAndWait(command);
   return true;
 }
@@ -76,23 +77,15 @@ TEST_P(ListingBytesTest, TheListFileIsTheOneAConsoleStartWrites) {
 
   const std::wstring program = root / L"program.txt";
   const std::wstring console = root / L"console.txt";
-  runListingCommands(request, toAnsi(program), facts);
-  // The same commands as the program builds them, the same variables set.
-  const auto isDefined = [](std::string_view name) {
-    wchar_t probe[1];
-    SetLastError(ERROR_SUCCESS);
-    return GetEnvironmentVariableW(toWide(name).c_str(), probe, 1) != 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND;
-  };
-  for (const std::string& pattern : splitPatterns(request.filePatterns)) {
-    if (const auto command = buildListingCommand(request, pattern, toAnsi(console), facts, isDefined)) {
-      ASSERT_TRUE(runWithConsoleAndWait(*command));
-    }
-  }
+  runListingCommands(listingCommands(request, program, facts));
+  // The same commands as the program builds them, started with a console.
+  for (const ListingCommand& command : listingCommands(request, console, facts))
+    ASSERT_TRUE(runWithConsoleAndWait(command.commandLine));
   ASSERT_EQ(fileExists(program), fileExists(console));
   EXPECT_EQ(readFile(program), readFile(console));
   const std::string lines = readFile(program).value_or("");
   if (listing.holds) {
-    EXPECT_NE(lines.find(listing.holds), std::string::npos) << lines;
+    EXPECT_NE(lines.find(listFileBytes(listing.holds)), std::string::npos) << lines;
   } else {
     EXPECT_EQ(lines, "");
   }

@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include "engine/candidate_test.h"
 #include "engine/scan.h"
 #include "harness/files.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/ansi_text.h"
 #include "platform/system_code_page.h"
@@ -38,10 +40,10 @@ TEST_F(Utf8CodePageTest, AMatchWhoseCharacterThePieceEndCutsIsFound) {
     paths.push_back(toAnsi(file));
     listed += paths.back() + "\r\n";
   }
-  writeFile(list, listed);
-  std::vector<std::string> rows;
-  scanListFile(request, needle, toAnsi(list), 0, facts, [&](const std::string& path) { rows.push_back(path); });
-  EXPECT_EQ(rows, paths);
+  writeFile(list, listFileBytes(listed));
+  RowCollector rows;
+  scanListFile(request, needle, list, 0, facts, rows);
+  EXPECT_EQ(rows.ansiRows(), paths);
 }
 
 TEST_F(Utf8CodePageTest, EveryCharacterButALoneSurrogateIsSpelled) {

@@ -1,5 +1,7 @@
 #include "harness/child_process.h"
 
+#include <tlhelp32.h>
+
 namespace {
 constexpr DWORD EndTimeout = 20000;
 }  // namespace
@@ -35,4 +37,15 @@ DWORD ChildProcess::exitCode() const {
   DWORD code = STILL_ACTIVE;
   if (started()) GetExitCodeProcess(process_.get(), &code);
   return code;
+}
+
+int runningChildren(DWORD parentId) {
+  const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry))
+    if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != parentId) ++count;
+  return count;
 }

@@ -33,3 +33,6 @@ class ChildProcess {
   DWORD id_ = 0;
   DWORD threadId_ = 0;
 };
+
+// How many processes that process `parentId` started are still running.
+int runningChildren(DWORD parentId);

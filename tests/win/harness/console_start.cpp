@@ -6,9 +6,9 @@
 #include "platform/file_path.h"
 #include "platform/unique_handle.h"
 
-bool runWithConsoleAndWait(const std::string& command) {
+bool runWithConsoleAndWait(const std::wstring& command) {
   const std::wstring interpreter = systemCommandInterpreter();
-  std::wstring commandLine = toWide(command);
+  std::wstring commandLine = command;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;

@@ -5,6 +5,6 @@
 // with NORMAL_PRIORITY_CLASS alone; the reference for the detached start.
 #include <string>
 
-// Runs `command` (ANSI text, as the listing composes it) to its end.
+// Runs `command` (as the listing composes it) to its end.
 // Returns false if it could not be started.
-bool runWithConsoleAndWait(const std::string& command);
+bool runWithConsoleAndWait(const std::wstring& command);

@@ -77,3 +77,13 @@ std::wstring putFile(const std::wstring& folder, const std::wstring& name, const
   writeFile(path, bytes);
   return path;
 }
+
+std::optional<std::string> readListFile(const std::wstring& path) {
+  const std::optional<std::string> bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  std::wstring text;
+  for (std::size_t i = 0; i + 1 < bytes->size(); i += 2)
+    text += static_cast<wchar_t>(static_cast<unsigned char>((*bytes)[i]) |
+                                 (static_cast<unsigned char>((*bytes)[i + 1]) << 8));
+  return toAnsi(text);
+}

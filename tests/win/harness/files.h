@@ -9,6 +9,9 @@
 void writeFile(const std::wstring& path, const std::string& bytes);
 std::optional<std::string> readFile(const std::wstring& path);
 bool fileExists(const std::wstring& path);
+// A list file's text, which the interpreter writes in UTF-16, in the ANSI
+// code page; nothing when the file cannot be read.
+std::optional<std::string> readListFile(const std::wstring& path);
 void makeFolder(const std::wstring& path);  // with its parents
 // Writes `bytes` to `name` under `folder`, making the folders between;
 // returns the file's path.

@@ -1,0 +1,43 @@
+#include "engine/candidate_test.h"
+
+#include <windows.h>
+
+#include "engine/whole_characters.h"
+#include "platform/file_path.h"
+#include "platform/system_code_page.h"
+#include "platform/unique_handle.h"
+
+// A single-byte code page folds the content while comparing, through a map
+// built once; a multi-byte one is lowered by the system, since its trail
+// bytes must not be folded on their own, and in a double-byte one only
+// occurrences that begin a character count.
+CandidateTest::CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts)
+    : facts_(facts),
+      lowerBySystem_(!caseSensitive && facts.kind != CodePageKind::SingleByte),
+      finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
+      search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
+
+bool CandidateTest::holdsNeedle(const std::wstring& path) {
+  // Shared with writers and deleters, so that a file an editor or a logger
+  // holds open is still searched.
+  const UniqueHandle file(CreateFileW(exactFileSystemPath(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
+  // device, which must never be read.
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
+  return search_.found(static_cast<std::uint64_t>(size.QuadPart),
+                       [&file](unsigned char* buffer, std::size_t capacity) -> std::size_t {
+                         DWORD read = 0;
+                         if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
+                         return read;
+                       });
+}
+
+StreamSearch::LowerFn CandidateTest::wholeCharacterLowering() const {
+  return [this](unsigned char* bytes, std::size_t count, bool last) {
+    return lowerWholeCharacters(bytes, count, last, facts_, lowerInPlace);
+  };
+}

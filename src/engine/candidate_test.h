@@ -1,0 +1,32 @@
+#pragma once
+// Decides for each candidate whether its bytes hold the needle.
+#include <string>
+#include <string_view>
+
+#include "engine/containment.h"
+#include "engine/stream_search.h"
+#include "platform/code_page_facts.h"
+
+// How much of a candidate is read at a time: small enough to be tested while
+// still in the cache, large enough that the calls cost little.
+inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
+
+class CandidateTest {
+ public:
+  // `facts` are the system code page's.
+  CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts);
+  CandidateTest(const CandidateTest&) = delete;
+  CandidateTest& operator=(const CandidateTest&) = delete;
+
+  // Whether the file at `path`, opened by its exact name, holds the needle;
+  // one that cannot be read does not.
+  bool holdsNeedle(const std::wstring& path);
+
+ private:
+  StreamSearch::LowerFn wholeCharacterLowering() const;
+
+  CodePageFacts facts_;
+  bool lowerBySystem_;
+  NeedleFinder finder_;
+  StreamSearch search_;
+};
