@@ -18,6 +18,7 @@ scripts/fuzz.sh "${FUZZ_SECONDS:-3}"
 
 use_private_prefix
 make_japanese_locale  # for the double-byte tests, which run under it
+make_locale $CHINESE_LOCALE
 trap stop_started EXIT
 start_xvfb
 start_wineserver

@@ -72,3 +72,8 @@ echo "In memory, native (Google Benchmark), 64 MiB buffer:"
 echo
 echo "In memory, i686 under Wine, 64 MiB buffer:"
 wine "$KESTRUNE_BUILD/win/bench/win/containment_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+echo
+echo "Lowering in a multi-byte code page, i686 under Wine, 16 MiB of mixed text:"
+for locale in $CHINESE_LOCALE hi_IN.UTF-8; do
+  run_in_locale "$locale" wine "$KESTRUNE_BUILD/win/bench/win/lowering_bench.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+done

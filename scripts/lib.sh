@@ -57,32 +57,48 @@ use_private_prefix() {
   fi
 }
 
-# The Japanese locale, under which Wine gives a process the ANSI and OEM
-# code page 932 (Shift-JIS, a double-byte one). A system without it gets one
-# of the project's own, made once under build/locale from Debian's locales
-# package and found through LOCPATH, so that no root rights are needed.
-JAPANESE_LOCALE=ja_JP.UTF-8
-make_japanese_locale() {
-  if locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then return 0; fi
+# A locale by its name (language_COUNTRY.CHARSET), from which Wine takes a
+# process's ANSI and OEM code pages. A system without it gets one of the
+# project's own, made once under build/locale from Debian's locales package
+# and found through LOCPATH, so that no root rights are needed.
+make_locale() {
+  local name=$1
+  local bare=${name,,}
+  bare=${bare//-/}
+  if locale -a 2>/dev/null | tr 'A-Z' 'a-z' | tr -d '-' | grep -qx "$bare"; then return 0; fi
   local dir="$KESTRUNE_BUILD/locale"
-  [ -d "$dir/$JAPANESE_LOCALE" ] && return 0
-  log "Making the $JAPANESE_LOCALE locale under $dir (once)..."
+  [ -d "$dir/$name" ] && return 0
+  log "Making the $name locale under $dir (once)..."
   mkdir -p "$dir"
   local making
   making=$(mktemp -d "$dir/.making.XXXXXX")
-  localedef -i ja_JP -f UTF-8 "$making/$JAPANESE_LOCALE"
+  localedef -i "${name%%.*}" -f "${name#*.}" "$making/$name"
   # Another run may have finished first; either copy is the same.
-  mv -T "$making/$JAPANESE_LOCALE" "$dir/$JAPANESE_LOCALE" 2>/dev/null || true
+  mv -T "$making/$name" "$dir/$name" 2>/dev/null || true
   rm -rf "$making"
 }
 
-# Runs a command under the Japanese locale (this shell keeps its own).
-run_in_japanese_locale() {
-  make_japanese_locale
+# Runs a command under a locale (this shell keeps its own).
+run_in_locale() {
+  local name=$1
+  shift
+  make_locale "$name"
   local where=()
-  if [ -d "$KESTRUNE_BUILD/locale/$JAPANESE_LOCALE" ]; then where=(LOCPATH="$KESTRUNE_BUILD/locale"); fi
-  env "${where[@]}" LANG=$JAPANESE_LOCALE LC_ALL=$JAPANESE_LOCALE "$@"
+  if [ -d "$KESTRUNE_BUILD/locale/$name" ]; then where=(LOCPATH="$KESTRUNE_BUILD/locale"); fi
+  env "${where[@]}" LANG="$name" LC_ALL="$name" "$@"
 }
+
+# The Japanese locale, under which Wine gives a process the ANSI and OEM
+# code page 932 (Shift-JIS, a double-byte one).
+JAPANESE_LOCALE=ja_JP.UTF-8
+make_japanese_locale() { make_locale $JAPANESE_LOCALE; }
+run_in_japanese_locale() { run_in_locale $JAPANESE_LOCALE "$@"; }
+
+# The Chinese (PRC) locale: code page 936 (GBK), double-byte like 949 and
+# 950, whose lead bytes reach down to 0x81. Wine takes the code page from the
+# language and country alone: zh_CN.GBK gives 936 as well, ko_KR 949 and
+# zh_TW 950, with either charset.
+CHINESE_LOCALE=zh_CN.UTF-8
 
 # Keeps the prefix's wineserver up between the many short wine processes.
 # The first program also starts Wine's services, which live on with the

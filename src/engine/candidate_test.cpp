@@ -8,12 +8,14 @@
 #include "platform/unique_handle.h"
 
 // A single-byte code page folds the content while comparing, through a map
-// built once; a multi-byte one is lowered by the system, since its trail
-// bytes must not be folded on their own, and in a double-byte one only
-// occurrences that begin a character count.
+// built once; a multi-byte one is lowered character by character as the
+// system lowers them, keeping its length, since its trail bytes must not be
+// folded on their own, and in a double-byte one only occurrences that begin
+// a character count.
 CandidateTest::CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts)
     : facts_(facts),
       lowerBySystem_(!caseSensitive && facts.kind != CodePageKind::SingleByte),
+      lowering_(facts, lowerCharacterBySystem),
       finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
@@ -36,8 +38,9 @@ bool CandidateTest::holdsNeedle(const std::wstring& path) {
                        });
 }
 
-StreamSearch::LowerFn CandidateTest::wholeCharacterLowering() const {
+StreamSearch::LowerFn CandidateTest::wholeCharacterLowering() {
   return [this](unsigned char* bytes, std::size_t count, bool last) {
-    return lowerWholeCharacters(bytes, count, last, facts_, lowerInPlace);
+    return lowerWholeCharacters(bytes, count, last, facts_,
+                                [this](unsigned char* whole, std::size_t size) { lowering_.lower(whole, size); });
   };
 }

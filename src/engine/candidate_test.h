@@ -6,6 +6,7 @@
 #include "engine/containment.h"
 #include "engine/stream_search.h"
 #include "platform/code_page_facts.h"
+#include "platform/code_page_lowering.h"
 
 // How much of a candidate is read at a time: small enough to be tested while
 // still in the cache, large enough that the calls cost little.
@@ -23,10 +24,11 @@ class CandidateTest {
   bool holdsNeedle(const std::wstring& path);
 
  private:
-  StreamSearch::LowerFn wholeCharacterLowering() const;
+  StreamSearch::LowerFn wholeCharacterLowering();
 
   CodePageFacts facts_;
   bool lowerBySystem_;
+  CodePageLowering lowering_;
   NeedleFinder finder_;
   StreamSearch search_;
 };

@@ -39,14 +39,21 @@ std::string normalizeFolder(std::string text, const CodePageFacts& facts) {
   return text;
 }
 
-std::vector<std::string> splitPatterns(std::string_view filePatterns) {
-  std::vector<std::string> patterns;
-  for (;;) {
-    const auto space = filePatterns.find(' ');
-    patterns.emplace_back(filePatterns.substr(0, space));
-    if (space == std::string_view::npos) return patterns;
-    filePatterns.remove_prefix(space + 1);
+std::vector<std::string_view> patternFields(std::string_view filePatterns) {
+  std::vector<std::string_view> fields;
+  for (std::size_t start = 0; start <= filePatterns.size();) {
+    const std::size_t space = std::min(filePatterns.find(' ', start), filePatterns.size());
+    if (space > start) fields.push_back(filePatterns.substr(start, space - start));
+    start = space + 1;
   }
+  // Nothing but blanks: one empty pattern, which lists every entry.
+  if (fields.empty()) fields.push_back(filePatterns.substr(0, 0));
+  return fields;
+}
+
+std::vector<std::string> splitPatterns(std::string_view filePatterns) {
+  const std::vector<std::string_view> fields = patternFields(filePatterns);
+  return {fields.begin(), fields.end()};
 }
 
 std::string_view listingSwitchesFor(std::int32_t subfolders) {

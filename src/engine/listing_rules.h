@@ -15,9 +15,15 @@
 // second byte of a double-byte character is no backslash and stays.
 std::string normalizeFolder(std::string text, const CodePageFacts& facts);
 
-// One pattern per space-separated field; empty fields stay, so the result has
-// one more entry than the text has spaces.
+// One pattern per space-separated field. A blank too many (at either end, or
+// doubled between two patterns) adds no empty pattern, which would list every
+// entry; a text of blanks alone, or none, is one empty pattern. Only the space
+// separates: a tab belongs to its pattern.
 std::vector<std::string> splitPatterns(std::string_view filePatterns);
+
+// The same fields as views into `filePatterns`, so that each one's place in
+// the text is known.
+std::vector<std::string_view> patternFields(std::string_view filePatterns);
 
 std::string_view listingSwitchesFor(std::int32_t subfolders);
 

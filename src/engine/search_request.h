@@ -28,7 +28,8 @@ struct SearchInputs {
 struct SearchRequest {
   std::string searchText;
   std::string filePatterns;
-  std::string folder;  // without trailing backslashes
+  std::string folder;       // the folder searched: without its quotes, without trailing backslashes
+  std::string typedFolder;  // as the box held it, without trailing backslashes: what the settings keep
   std::int32_t caseSensitive = 0;
   std::int32_t subfolders = 0;
   std::string listingSwitches;  // RecursiveSwitches or BareSwitches
@@ -44,6 +45,11 @@ struct SearchRequest {
 // the folder is normalised in the code page the texts are in; and which of
 // the texts the code page spelled.
 SearchRequest requestFrom(const SearchInputs& inputs, const CodePageFacts& facts);
+
+// A folder text pasted with its quotes (Explorer's "Copy as path" gives
+// "D:\Work") names the folder between them: no folder's name holds a double
+// quote. Any other text is returned as it is, its quotes included.
+std::string_view folderBetweenQuotes(std::string_view text);
 
 // Whether pattern `index` (in splitPatterns order) was spelled as typed.
 bool patternSpelled(const SearchRequest& request, std::size_t index);

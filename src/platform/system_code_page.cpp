@@ -19,4 +19,35 @@ void lowerInPlace(unsigned char* bytes, std::size_t count) {
   if (count > 0) CharLowerBuffA(reinterpret_cast<char*>(bytes), static_cast<DWORD>(count));
 }
 
-void lowerInPlace(std::string& text) { lowerInPlace(reinterpret_cast<unsigned char*>(text.data()), text.size()); }
+void lowerInPlace(std::string& text) {
+  auto* bytes = reinterpret_cast<unsigned char*>(text.data());
+  const CodePageFacts facts = systemCodePageFacts();
+  if (facts.kind == CodePageKind::SingleByte) {
+    lowerInPlace(bytes, text.size());
+    return;
+  }
+  CodePageLowering(facts, lowerCharacterBySystem).lower(bytes, text.size());
+}
+
+std::size_t lowerCharacterBySystem(const unsigned char* character, std::size_t length, unsigned char* lowered) {
+  const char* bytes = reinterpret_cast<const char*>(character);
+  wchar_t wide[2];
+  const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, static_cast<int>(length), wide, 2);
+  if (units <= 0) return 0;
+  CharLowerBuffW(wide, static_cast<DWORD>(units));
+  char out[LongestCharacter];
+  int written = 0;
+  if (GetACP() == CP_UTF8) {
+    // UTF-8 spells every character but a lone surrogate, and takes no
+    // default-character arguments.
+    written = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide, units, out, sizeof out, nullptr, nullptr);
+  } else {
+    // No best fit: a look-alike is another character.
+    BOOL usedDefault = FALSE;
+    written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, units, out, sizeof out, nullptr, &usedDefault);
+    if (usedDefault) return 0;
+  }
+  if (written <= 0) return 0;
+  for (int i = 0; i < written; ++i) lowered[i] = static_cast<unsigned char>(out[i]);
+  return static_cast<std::size_t>(written);
+}

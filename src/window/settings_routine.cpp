@@ -30,7 +30,8 @@ void load() {
   SearchRequest& request = TheSearchRequest;
   request.searchText = inputs.searchText;
   request.filePatterns = inputs.filePatterns;
-  request.folder = inputs.folder;
+  request.typedFolder = inputs.folder;
+  request.folder = folderBetweenQuotes(inputs.folder);
   request.caseSensitive = inputs.caseSensitive;
   request.subfolders = inputs.subfolders;
 
@@ -38,7 +39,7 @@ void load() {
   setCheckState(IDC_SUBFOLDERS, request.subfolders);
   setControlText(IDC_SEARCH_TEXT, request.searchText);
   setControlText(IDC_FILE_PATTERNS, request.filePatterns);
-  setControlText(IDC_FOLDER, request.folder);
+  setControlText(IDC_FOLDER, request.typedFolder);
 }
 
 // No placement is kept for a minimized or maximized window, so that the next
@@ -52,7 +53,7 @@ std::optional<WindowPlacement> restoredPlacement() {
 
 void save() {
   const SearchRequest& request = TheSearchRequest;
-  saveSettings(restoredPlacement(), StoredInputs{request.searchText, request.filePatterns, request.folder,
+  saveSettings(restoredPlacement(), StoredInputs{request.searchText, request.filePatterns, request.typedFolder,
                                                  request.caseSensitive, request.subfolders});
 }
 

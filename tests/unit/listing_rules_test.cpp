@@ -90,7 +90,7 @@ TEST(NormalizeFolder, ADoubleByteCharacterEndingIn0x5CIsNoBackslash) {
   EXPECT_EQ(normalizeFolder("C:\\\x95\x5C", CodePageFacts{}), "C:\\\x95");
 }
 
-TEST(SplitPatterns, EverySpaceSeparatesAndEmptyFieldsStay) {
+TEST(SplitPatterns, SpacesSeparateAndOnlyABlankBoxGivesAnEmptyPattern) {
   using List = std::vector<std::string>;
   const struct {
     const char* text;
@@ -99,11 +99,16 @@ TEST(SplitPatterns, EverySpaceSeparatesAndEmptyFieldsStay) {
       {"*.bas *.txt", {"*.bas", "*.txt"}},
       {"*.txt", {"*.txt"}},
       {"", {""}},
-      {" ", {"", ""}},
-      {"a  b", {"a", "", "b"}},
-      {" a", {"", "a"}},
-      {"a ", {"a", ""}},
+      {" ", {""}},
+      {"   ", {""}},
+      {"a  b", {"a", "b"}},
+      {"*.txt  *.log", {"*.txt", "*.log"}},
+      {" a", {"a"}},
+      {"a ", {"a"}},
+      {"*.txt ", {"*.txt"}},
+      {"  a   b  ", {"a", "b"}},
       {"a\tb", {"a\tb"}},  // a tab does not separate
+      {"\t", {"\t"}},      // nor is it a blank
   };
   for (const auto& c : cases) EXPECT_EQ(splitPatterns(c.text), c.patterns) << '"' << c.text << '"';
 }
@@ -148,6 +153,43 @@ TEST(ListingCommandHead, RefusesADoubleQuoteInFolderOrPattern) {
     EXPECT_FALSE(listingCommandHead(request("\"", 0), "", facts).has_value());
   }
   EXPECT_FALSE(listingCommandLine(u"cmd >> ", u"Z:\\a\" & calc & \"", definedHere).has_value());
+}
+
+TEST(RequestFrom, AFolderInQuotesIsTheFolderBetweenThem) {
+  const struct {
+    const char* typed;
+    const char* folder;  // searched
+    const char* kept;    // for the box and the settings
+    bool listed;
+  } cases[] = {
+      {"\"D:\\Work\\Reports\"", "D:\\Work\\Reports", "\"D:\\Work\\Reports\"", true},
+      {"\"D:\\\"", "D:", "\"D:\\\"", true},
+      {"\"D:\\Work\"\\\\", "D:\\Work", "\"D:\\Work\"", true},
+      {"\"\\\\server\\share\\\"", "\\\\server\\share", "\"\\\\server\\share\\\"", true},
+      {"\"\"", "", "\"\"", true},
+      {"D:\\Work\\", "D:\\Work", "D:\\Work", true},
+      {"\"D:\\Work", "\"D:\\Work", "\"D:\\Work", false},
+      {"D:\\Work\"", "D:\\Work\"", "D:\\Work\"", false},
+      {"\"", "\"", "\"", false},
+      {" \"D:\\Work\"", " \"D:\\Work\"", " \"D:\\Work\"", false},
+      {"\"D:\\Work\" ", "\"D:\\Work\" ", "\"D:\\Work\" ", false},
+      {"\"D:\\a\"b\"", "D:\\a\"b", "\"D:\\a\"b\"", false},
+      {"\"\"D:\\Work\"\"", "\"D:\\Work\"", "\"\"D:\\Work\"\"", false},
+  };
+  for (const CodePageFacts& facts : AllKinds)
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      SearchInputs inputs;
+      inputs.folder = c.typed;
+      const SearchRequest r = requestFrom(inputs, facts);
+      EXPECT_EQ(r.folder, c.folder);
+      EXPECT_EQ(r.typedFolder, c.kept);
+      const auto command = listingCommandHead(r, "*.txt", facts);
+      EXPECT_EQ(command.has_value(), c.listed);
+      inputs.folder = c.folder;
+      if (command && c.listed)  // the command that the folder typed without quotes gives
+        EXPECT_EQ(command, listingCommandHead(requestFrom(inputs, facts), "*.txt", facts));
+    }
 }
 
 TEST(ListingCommandHead, DoubleByteTextKeepsItsSecondBytesAndStillRefusesEveryQuote) {
@@ -318,6 +360,8 @@ TEST(BuildListingCommand, RefusesAFolderOrPatternTheCodePageCouldNotSpell) {
       {"a stand-in in the second pattern", "D:\\data", {}, "*.txt a?b.txt *.bas", {7}, {"*.txt", "*.bas"}},
       {"stand-ins in the first and last patterns", "D:\\data", {}, "?.txt *.bas x?", {0, 13}, {"*.bas"}},
       {"a typed ? beside a stand-in", "D:\\data", {}, "?.txt ?.txt", {6}, {"?.txt"}},
+      {"blanks too many before a stand-in", "D:\\data", {}, "      a     ?.bas *.txt ", {12}, {"a", "*.txt"}},
+      {"blanks too many after a stand-in", "D:\\data", {}, " ?.txt  *.bas ", {1}, {"*.bas"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

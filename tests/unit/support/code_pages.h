@@ -18,6 +18,15 @@ inline CodePageFacts shiftJisFacts() {
   return facts;
 }
 
+// Code page 936 (GBK), like 949 and 950: lead bytes 0x81-0xFE.
+inline CodePageFacts gbkFacts() {
+  CodePageFacts facts;
+  facts.kind = CodePageKind::DoubleByte;
+  facts.lower = asciiLowerMap();
+  for (unsigned b = 0x81; b <= 0xFE; ++b) facts.leadByte[b] = true;
+  return facts;
+}
+
 inline CodePageFacts utf8Facts() {
   CodePageFacts facts;
   facts.kind = CodePageKind::Utf8;

@@ -85,7 +85,7 @@ TEST_F(SearchTest, EmptyTextListsEveryCandidateFolderEntriesIncluded) {
   EXPECT_EQ(app.close(), 0u);
 }
 
-TEST_F(SearchTest, ListsPatternsInTheirOrderAndEmptyPatternsListEverything) {
+TEST_F(SearchTest, ListsPatternsInTheirOrderAndABlankBoxListsEverythingOnce) {
   const auto bas = put(L"one.bas", "hit");
   const auto txt = put(L"two.txt", "hit");
   const auto other = put(L"three.dat", "hit");
@@ -96,18 +96,81 @@ TEST_F(SearchTest, ListsPatternsInTheirOrderAndEmptyPatternsListEverything) {
   EXPECT_EQ(app.rows(), (Rows{txt, bas}));
   EXPECT_EQ(listLines(app), (std::vector<std::string>{"two.txt", "one.bas"}));
 
-  // A doubled space gives a third, empty pattern in the middle, which lists
-  // every entry of the folder; a file listed twice gives two rows.
-  app.search(L"hit", L"*.txt  *.bas", data);
-  const Rows rows = app.rows();
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows.front(), txt);
-  EXPECT_EQ(rows.back(), bas);
-  EXPECT_EQ(sorted(Rows(rows.begin() + 1, rows.end() - 1)), sorted({bas, txt, other}));
+  // A file that two patterns both list gives two rows.
+  app.search(L"hit", L"*.txt two.*", data);
+  EXPECT_EQ(app.rows(), (Rows{txt, txt}));
 
   // A tab does not separate: "*.txt\t*.bas" is one pattern matching nothing.
   app.search(L"hit", L"*.txt\t*.bas", data);
   EXPECT_TRUE(app.rows().empty());
+
+  // A box of blanks alone, or an empty one, is one empty pattern, which lists
+  // every entry of the folder once.
+  for (const wchar_t* blanks : {L"", L" ", L"   "}) {
+    app.search(L"hit", blanks, data);
+    EXPECT_EQ(sorted(app.rows()), sorted({bas, txt, other})) << '"' << blanks << '"';
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, BlanksTooManyAroundPatternsListNothingMore) {
+  const auto txt = put(L"a.txt", "hit");
+  const auto log = put(L"b.log", "hit");
+  put(L"prog.exe", "hit");
+  put(L"notes.doc", "hit");
+  const auto deepTxt = put(L"sub\\c.txt", "hit");
+  put(L"sub\\d.doc", "hit");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const struct {
+    const wchar_t* patterns;
+    bool subfolders;
+    Rows rows;  // in this order
+  } cases[] = {
+      {L"*.txt ", false, {txt}},
+      {L" *.txt", false, {txt}},
+      {L"*.txt  *.log", false, {txt, log}},
+      {L"  *.txt   *.log  ", false, {txt, log}},
+      {L"*.txt ", true, {txt, deepTxt}},
+      {L"*.txt  *.log", true, {txt, deepTxt, log}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << '"' << c.patterns << "\" subfolders " << c.subfolders);
+    app.search(L"hit", c.patterns, data, false, c.subfolders);
+    EXPECT_EQ(app.rows(), c.rows);
+    EXPECT_EQ(listLines(app).size(), c.rows.size()) << "one listing per pattern, no more";
+    EXPECT_EQ(app.text(IDC_FILE_PATTERNS), c.patterns) << "the box keeps the text as typed";
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SearchTest, AFolderPastedInQuotesIsTheFolderBetweenThem) {
+  const auto top = put(L"a.txt", "hit");
+  const auto deep = put(L"sub\\b.txt", "hit");
+  const std::wstring quoted = L"\"" + data + L"\"";
+  {
+    Kestrune app(root / L"app");
+    ASSERT_TRUE(app.window());
+    app.search(L"hit", L"*.txt", quoted);
+    EXPECT_EQ(app.rows(), Rows{top}) << "a bare row joins the folder between the quotes";
+    app.search(L"hit", L"*.txt", quoted, false, true);
+    EXPECT_EQ(sorted(app.rows()), sorted({top, deep}));
+    // Any other quote still lists nothing.
+    for (const std::wstring& other : {L"\"" + data, data + L"\"", L"\"" + data + L"\" ", L"\"" + data + L"\"x\""}) {
+      app.search(L"hit", L"*.txt", other);
+      EXPECT_TRUE(app.rows().empty()) << other;
+      EXPECT_TRUE(listLines(app).empty()) << other << ": no command ran";
+    }
+    app.search(L"hit", L"*.txt", quoted);
+    EXPECT_EQ(app.text(IDC_FOLDER), quoted) << "the box keeps the text as typed";
+    EXPECT_EQ(app.close(), 0u);
+  }
+  // The settings keep it as typed too, and the next run searches the same.
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  EXPECT_EQ(app.text(IDC_FOLDER), quoted);
+  app.click(IDC_SEARCH_BUTTON);
+  EXPECT_EQ(app.rows(), Rows{top});
   EXPECT_EQ(app.close(), 0u);
 }
 

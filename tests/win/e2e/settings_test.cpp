@@ -522,7 +522,7 @@ RECT primaryWorkArea() {
   return monitor.rcWork;
 }
 
-TEST_F(SettingsTest, AWindowThatNoScreenShowsOpensOnTheNearestOne) {
+TEST_F(SettingsTest, AWindowWhoseTitleBarNoScreenShowsOpensOnTheNearestOne) {
   const RECT work = primaryWorkArea();
   const int workWidth = work.right - work.left;
   const int workHeight = work.bottom - work.top;
@@ -537,8 +537,17 @@ TEST_F(SettingsTest, AWindowThatNoScreenShowsOpensOnTheNearestOne) {
       {"far above", 300, -30000, 430, 200, 300, work.top, 430, 200},
       {"huge, off every screen", -30000, -30000, 40000, 40000, work.left, work.top, workWidth, workHeight},
       {"touching the left edge from outside", work.left - 430, 300, 430, 200, work.left, 300, 430, 200},
-      {"one column showing (kept)", work.left - 429, 300, 430, 200, work.left - 429, 300, 430, 200},
-      {"partly visible (kept)", -200, -100, 430, 200, -200, -100, 430, 200},
+      {"one column showing", work.left - 429, 300, 430, 200, work.left, 300, 430, 200},
+      // Left 1275 and -425 on the tests' 1280-pixel screen: 5 pixels show.
+      {"5 pixels at the right", work.right - 5, 300, 430, 200, work.right - 430, 300, 430, 200},
+      {"5 pixels at the left", work.left - 425, 300, 430, 200, work.left, 300, 430, 200},
+      {"10 pixels below the top, the title bar above it", 300, work.top - 190, 430, 200, 300, work.top, 430, 200},
+      {"the title bar above the top", -200, -100, 430, 200, work.left, work.top, 430, 200},
+      {"the title bar cut by the bottom", 300, work.bottom - 10, 430, 200, 300, work.bottom - 200, 430, 200},
+      {"100 pixels of title bar at the right (kept)", work.right - 100, 300, 430, 200, work.right - 100, 300, 430, 200},
+      {"100 pixels of title bar at the left (kept)", work.left - 330, 300, 430, 200, work.left - 330, 300, 430, 200},
+      {"the title bar at the top, the rest below the bottom (kept)", 300, work.bottom - 60, 430, 200, 300,
+       work.bottom - 60, 430, 200},
       {"fully visible (kept)", 123, 77, 520, 260, 123, 77, 520, 260},
   };
   for (const auto& c : cases) {

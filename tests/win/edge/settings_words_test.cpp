@@ -18,6 +18,7 @@ SearchRequest requestOf(std::string text, std::string patterns, std::string fold
   SearchRequest request;
   request.searchText = std::move(text);
   request.filePatterns = std::move(patterns);
+  request.typedFolder = folder;
   request.folder = std::move(folder);
   request.caseSensitive = caseSensitive;
   request.subfolders = subfolders;
@@ -27,8 +28,8 @@ SearchRequest requestOf(std::string text, std::string patterns, std::string fold
 
 std::string describe(const SearchRequest& r) {
   std::ostringstream text;
-  text << '"' << r.searchText << "\" \"" << r.filePatterns << "\" \"" << r.folder << "\" " << r.caseSensitive << ' '
-       << r.subfolders << " \"" << r.listingSwitches << '"';
+  text << '"' << r.searchText << "\" \"" << r.filePatterns << "\" \"" << r.folder << "\" \"" << r.typedFolder << "\" "
+       << r.caseSensitive << ' ' << r.subfolders << " \"" << r.listingSwitches << '"';
   return text.str();
 }
 
