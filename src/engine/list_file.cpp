@@ -12,29 +12,8 @@
 
 namespace {
 
-// The folder's path as the file system knows it, through links, substituted
-// drives and short names; its full path when it cannot be opened.
-std::wstring finalFolderPath(const std::wstring& folder) {
-  const UniqueHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (handle) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-      const DWORD length = GetFinalPathNameByHandleW(handle.get(), path.data(), static_cast<DWORD>(path.size()),
-                                                     FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-      if (length == 0) break;
-      if (length < path.size()) {
-        path.resize(length);
-        return path;
-      }
-      path.resize(length);
-    }
-  }
-  return folder;
-}
-
 constexpr wchar_t ListFileName[] = L"kestrune_dir.txt";
+constexpr wchar_t LockFileName[] = L"kestrune_dir.lock";
 
 // Opens the file the commands' ">>" will write, creating it when it is
 // missing; one that is there is not cut, so that a stale file which could
@@ -46,11 +25,15 @@ bool listFileCanBeWritten(const std::wstring& listFile) {
   return file.valid();
 }
 
-// The list file at `path`, held for this search and a stale one removed.
-ListFilePlace placeAt(const std::wstring& path) {
-  // Copies whose searches share this list file take turns: the mutex is held
-  // before the old file goes, and to the end of the scan.
-  HeldMutex inUse(listFileMutexName(path));
+// The list file at `path`, held for this search and a stale one removed;
+// nothing when `stop` ended the waiting for another copy's hold.
+std::optional<ListFilePlace> placeAt(const std::wstring& path, const HeldFileLock::StopFn& stop) {
+  // Copies whose searches share this list file take turns, on this machine
+  // or on another that shares the folder: the lock is held before the old
+  // file goes, and to the end of the scan.
+  const std::wstring folder = path.substr(0, path.rfind(L'\\') + 1);
+  HeldFileLock inUse(folder + LockFileName, stop);
+  if (inUse.stopped()) return std::nullopt;
   const std::uint64_t freshLinesFrom = removeStaleListFile(path);
   return ListFilePlace{path, freshLinesFrom, std::move(inUse)};
 }
@@ -59,13 +42,15 @@ ListFilePlace placeAt(const std::wstring& path) {
 // it there. The command line is UTF-16, so any name will do; but the
 // interpreter's ">>" takes only a plain path, which opens nothing at
 // MAX_PATH characters and more.
-std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder) {
+std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder, const HeldFileLock::StopFn& stop,
+                                             bool& stopped) {
   if (folder.empty()) return std::nullopt;
   const std::wstring path = folder + ListFileName;
   const std::optional<std::wstring> full = resolvedPath(path);
   if (!full || full->size() >= ShortPathLimit) return std::nullopt;
-  ListFilePlace place = placeAt(path);
-  if (!listFileCanBeWritten(place.path)) return std::nullopt;
+  std::optional<ListFilePlace> place = placeAt(path, stop);
+  stopped = !place;
+  if (!place || !listFileCanBeWritten(place->path)) return std::nullopt;
   return place;
 }
 
@@ -82,16 +67,20 @@ std::wstring ownLocalAppDataFolder() {
 
 std::wstring listFilePath() { return executableFolder() + ListFileName; }
 
-ListFilePlace prepareListFile() {
+std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop) {
   // The test of the folder must not pass where only the program's writes
   // would be redirected.
   const FileVirtualizationOff asTheInterpreterSeesIt;
-  if (auto place = writablePlaceIn(executableFolder())) return std::move(*place);
-  if (auto place = writablePlaceIn(ownLocalAppDataFolder())) return std::move(*place);
-  if (auto place = writablePlaceIn(temporaryFolder())) return std::move(*place);
+  bool stopped = false;
+  // Each folder is asked for only when the one before refused: the per-user
+  // one is made when it is first needed.
+  for (auto folder : {executableFolder, ownLocalAppDataFolder, temporaryFolder}) {
+    if (auto place = writablePlaceIn(folder(), stop, stopped)) return place;
+    if (stopped) return std::nullopt;
+  }
   // Nowhere to write: the commands add nothing, and the scan reads what the
   // executable folder's list file holds of its own.
-  return placeAt(listFilePath());
+  return placeAt(listFilePath(), stop);
 }
 
 std::uint64_t removeStaleListFile(const std::wstring& listFile) {
@@ -107,28 +96,4 @@ std::uint64_t removeStaleListFile(const std::wstring& listFile) {
   // that another program holds open with delete sharing, which stays until
   // that program lets go. Whatever is still there is not this search's.
   return fileSizeAt(path).value_or(0);
-}
-
-std::wstring listFileMutexName(const std::wstring& listFile) {
-  const std::wstring given = fileSystemPath(listFile);
-  const std::wstring path = resolvedPath(given).value_or(given);
-  const std::size_t slash = path.rfind(L'\\');
-  std::wstring canonical = path;
-  if (slash != std::wstring::npos) {
-    canonical = finalFolderPath(path.substr(0, slash + 1));
-    if (canonical.empty() || canonical.back() != L'\\') canonical += L'\\';
-    canonical += path.substr(slash + 1);
-  }
-  // File names are compared without regard to case, and so are these.
-  CharUpperBuffW(canonical.data(), static_cast<DWORD>(canonical.size()));
-  // A mutex name holds no backslash and has a length limit; a hash has
-  // neither trouble.
-  std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
-  for (const wchar_t c : canonical) {
-    hash ^= static_cast<std::uint16_t>(c);
-    hash *= 1099511628211ull;
-  }
-  std::wstring name = L"Local\\Kestrune-list-";
-  for (int shift = 60; shift >= 0; shift -= 4) name += L"0123456789abcdef"[(hash >> shift) & 0xF];
-  return name;
 }

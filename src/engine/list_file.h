@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/held_mutex.h"
+#include <functional>
+#include <optional>
+
+#include "platform/held_file_lock.h"
 
 // The list file "kestrune_dir.txt" in the executable folder.
 std::wstring listFilePath();
@@ -22,7 +25,7 @@ std::uint64_t removeStaleListFile(const std::wstring& listFile);
 struct ListFilePlace {
   std::wstring path;
   std::uint64_t freshLinesFrom = 0;
-  HeldMutex inUse;
+  HeldFileLock inUse;
 };
 
 // Removes the previous search's list file and makes sure the commands can
@@ -33,9 +36,7 @@ struct ListFilePlace {
 // too long for the command interpreter, which is not long-path aware, is
 // passed over too. A search that showed nothing because its list could not
 // be written would read as "no file holds the text".
-ListFilePlace prepareListFile();
-
-// The name of the mutex that the searches of every copy sharing this list
-// file hold from the removal of the old file to the end of the scan: the
-// same for every spelling of the file's path.
-std::wstring listFileMutexName(const std::wstring& listFile);
+// The hold on a place is a lock on "kestrune_dir.lock" beside the list file;
+// while another copy holds it, this one waits, until `stop` says to give up,
+// and then there is no place.
+std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop = {});

@@ -23,13 +23,18 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   const SearchRequest& request = TheSearchRequest;
   const std::string needle = makeNeedle(request);
   results.clearResults();
-  const ListFilePlace list = prepareListFile();
-  const std::vector<ListingCommand> commands = listingCommands(request, list.path, facts);
+  // Escape also ends the waiting for another copy's search.
+  const std::optional<ListFilePlace> list = prepareListFile([&results] {
+    results.showProgress();
+    return results.stopRequested();
+  });
+  if (!list) return;
+  const std::vector<ListingCommand> commands = listingCommands(request, list->path, facts);
   // A text with a character that the code page cannot spell is in no file as
   // typed; its stand-in would match other text.
   if (!request.searchTextSpelled) {
     runListingCommands(commands);
     return;
   }
-  listAndScan(request, needle, list.path, list.freshLinesFrom, commands, facts, results);
+  listAndScan(request, needle, list->path, list->freshLinesFrom, commands, facts, results);
 }

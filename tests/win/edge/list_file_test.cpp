@@ -12,7 +12,7 @@
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
-#include "platform/held_mutex.h"
+#include "platform/held_file_lock.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
@@ -74,44 +74,30 @@ TEST(ListFileTest, AFileDeletedWhileHeldWithDeleteSharingIsReadOnlyPastItsOldEnd
   CloseHandle(holder);
 }
 
-TEST(ListFileTest, OneMutexNameForEverySpellingOfTheListPath) {
-  TempFolder root;
-  makeFolder(root / L"App\\sub");
-  makeFolder(root / L"other");
-  const std::wstring name = listFileMutexName(root / L"App\\kestrune_dir.txt");
-  EXPECT_EQ(name.rfind(L"Local\\", 0), 0u);
-  EXPECT_EQ(name.find(L'\\', 6), std::wstring::npos) << "a mutex name holds no further backslash";
-  for (const std::wstring& spelling : {root / L"app\\KESTRUNE_DIR.TXT", root / L"App\\.\\kestrune_dir.txt",
-                                       root / L"App\\sub\\..\\kestrune_dir.txt"}) {
-    EXPECT_EQ(listFileMutexName(spelling), name) << toAnsi(spelling);
-  }
-  EXPECT_NE(listFileMutexName(root / L"other\\kestrune_dir.txt"), name);
-  EXPECT_NE(listFileMutexName(root / L"App\\kestrune_dir.ini"), name);
-}
-
-// A second holder, on a thread of its own: says when it holds the mutex,
-// then holds it until told to let go.
+// A second holder, on a thread of its own with a handle of its own: says
+// when it holds the lock, then holds it until told to let go.
 struct SecondHolder {
-  std::wstring name;
+  std::wstring path;
   HANDLE holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   HANDLE letGo = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   bool held = false;
 
   static DWORD WINAPI run(void* data) {
     auto& self = *static_cast<SecondHolder*>(data);
-    const HeldMutex mutex(self.name);
-    self.held = mutex.held();
+    const HeldFileLock lock(self.path, {});
+    self.held = lock.held();
     SetEvent(self.holding);
     WaitForSingleObject(self.letGo, 10000);
     return 0;
   }
 };
 
-TEST(ListFileTest, ASecondHolderOfTheMutexWaitsForTheFirst) {
-  SecondHolder second{L"Local\\Kestrune-test-" + std::to_wstring(GetCurrentProcessId())};
+TEST(ListFileTest, ASecondHolderOfTheLockWaitsForTheFirst) {
+  TempFolder root;
+  SecondHolder second{root / L"kestrune_dir.lock"};
   HANDLE thread = nullptr;
   {
-    const HeldMutex first(second.name);
+    const HeldFileLock first(second.path, {});
     ASSERT_TRUE(first.held());
     thread = CreateThread(nullptr, 0, &SecondHolder::run, &second, 0, nullptr);
     ASSERT_NE(thread, nullptr);
@@ -124,6 +110,19 @@ TEST(ListFileTest, ASecondHolderOfTheMutexWaitsForTheFirst) {
   CloseHandle(thread);
   CloseHandle(second.holding);
   CloseHandle(second.letGo);
+}
+
+TEST(ListFileTest, TheWaitForAnotherCopysHoldEndsWhenAskedTo) {
+  TempFolder root;
+  const std::wstring app = root / L"app";
+  makeFolder(app);
+  const HeldFileLock other(app + L"\\kestrune_dir.lock", {});
+  ASSERT_TRUE(other.held());
+  int asked = 0;
+  const HeldFileLock waiting(app + L"\\kestrune_dir.lock", [&asked] { return ++asked == 3; });
+  EXPECT_FALSE(waiting.held());
+  EXPECT_TRUE(waiting.stopped());
+  EXPECT_EQ(asked, 3) << "asked again at each look";
 }
 
 TEST(ListFileTest, AFolderAtTheListPathGivesNoLines) {
