@@ -4,9 +4,13 @@
 
 #include "engine/search.h"
 #include "window/controls.h"
+#include "window/cue_banners.h"
 #include "window/dialog_template.h"
 #include "window/folder_chooser.h"
+#include "window/folder_drop.h"
 #include "window/open_result.h"
+#include "window/result_keys.h"
+#include "window/result_menu.h"
 #include "window/settings_routine.h"
 #include "window/window_search.h"
 
@@ -122,6 +126,8 @@ void createMainWindow() {
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(c.id)), instance, nullptr);
     if (control) SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(font), TRUE);
   }
+  setCueBanners();
+  acceptDroppedFolders();
 }
 
 void runMainWindow() {
@@ -140,6 +146,7 @@ void runMainWindow() {
       Sleep(1);
       continue;
     }
+    if (takeResultListKey(message)) continue;
     if (!IsDialogMessageW(MainWindow, &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
@@ -166,7 +173,7 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
   }
 }
 
-INT_PTR windowCallback(HWND, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR windowCallback(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       settingsRoutine("get");
@@ -183,6 +190,12 @@ INT_PTR windowCallback(HWND, UINT message, WPARAM wParam, LPARAM) {
       break;
     case WM_SIZE:
       layoutOnResize();
+      break;
+    case WM_CONTEXTMENU:
+      showResultMenu(reinterpret_cast<HWND>(wParam), lParam);
+      break;
+    case WM_DROPFILES:
+      takeDroppedFolder(reinterpret_cast<HDROP>(wParam));
       break;
     default:
       break;

@@ -1,4 +1,5 @@
-// The executable's one resource: the icon group "AAA" with four images.
+// The executable's icon group "AAA" with four images, beside which it carries
+// only its version information and its manifest.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -47,7 +48,8 @@ TEST(IconTest, TheIconGroupHoldsFourImagesOf24Bits) {
 
   std::set<ULONG_PTR> types;
   EnumResourceTypesW(exe, collectType, reinterpret_cast<LONG_PTR>(&types));
-  EXPECT_EQ(types, (std::set<ULONG_PTR>{3, 14})) << "no resource but the icons";
+  // RT_ICON, RT_VERSION, RT_GROUP_ICON, RT_MANIFEST.
+  EXPECT_EQ(types, (std::set<ULONG_PTR>{3, 14, 16, 24})) << "no resource but the icons, the version and the manifest";
   FreeLibrary(exe);
 }
 

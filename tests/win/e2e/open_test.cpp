@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "harness/file_association.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
@@ -11,31 +12,6 @@
 namespace {
 
 using Rows = std::vector<std::wstring>;
-
-// An association, in the private prefix, for an extension only these tests
-// use: its open command is the recorder, which writes down the path it got.
-class TestFileAssociation {
- public:
-  TestFileAssociation() {
-    const std::wstring command = L"\"" + programFolder() + L"recorder.exe\" \"%1\"";
-    setValue(L"Software\\Classes\\.kstest", L"Kestrune.TestFile");
-    setValue(L"Software\\Classes\\Kestrune.TestFile\\shell\\open\\command", command);
-  }
-  ~TestFileAssociation() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.kstest");
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\Kestrune.TestFile");
-  }
-
- private:
-  static void setValue(const wchar_t* key, const std::wstring& value) {
-    HKEY handle;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(handle);
-  }
-};
 
 class OpenTest : public testing::Test {
  protected:

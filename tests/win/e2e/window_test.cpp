@@ -59,8 +59,9 @@ TEST_F(WindowTest, ShowsItsTitleAndEightControlsAsBuilt) {
   EXPECT_STREQ(className, L"#32770");
   const DWORD style = static_cast<DWORD>(GetWindowLongW(app.window(), GWL_STYLE));
   EXPECT_EQ(style & ~(WS_VISIBLE | WS_CLIPSIBLINGS), 0x00CF0054u);
-  // The dialog manager adds WS_EX_CONTROLPARENT and the frame WS_EX_WINDOWEDGE.
-  EXPECT_EQ(GetWindowLongW(app.window(), GWL_EXSTYLE) & ~(WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT), 0);
+  // The dialog manager adds WS_EX_CONTROLPARENT and the frame WS_EX_WINDOWEDGE;
+  // WS_EX_ACCEPTFILES is the program's own, for a folder dropped on it.
+  EXPECT_EQ(GetWindowLongW(app.window(), GWL_EXSTYLE) & ~(WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT), WS_EX_ACCEPTFILES);
   EXPECT_EQ(GetWindow(app.window(), GW_OWNER), nullptr);
 
   HWND child = GetWindow(app.window(), GW_CHILD);

@@ -1,0 +1,59 @@
+#include "window/containing_folder.h"
+
+#include <windows.h>
+
+#include "platform/file_path.h"
+#include "platform/unique_handle.h"
+#include "window/path_folder.h"
+#include "window/results.h"
+
+namespace {
+
+// Explorer in the Windows folder, named in full so that no search path can
+// put another program in its place; empty when that folder is unknown.
+std::wstring systemExplorer() {
+  std::wstring folder(MAX_PATH, L'\0');
+  UINT length = GetWindowsDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+  if (length >= folder.size()) {
+    folder.resize(length);
+    length = GetWindowsDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
+  }
+  if (length == 0 || length >= folder.size()) return {};
+  folder.resize(length);
+  return folder + L"\\explorer.exe";
+}
+
+bool exists(const std::wstring& path) {
+  return GetFileAttributesW(fileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Explorer's own argument, in quotes: Explorer reads its command line itself,
+// and no interpreter sees it, so blanks, commas, "&", "%" and "^" reach it as
+// they are (a path holds no quote).
+std::wstring explorerArgument(const std::wstring& path) {
+  if (exists(path)) return L"/select,\"" + path + L"\"";
+  const std::wstring folder = folderOfPath(path);
+  if (!folder.empty() && exists(folder)) return L"\"" + folder + L"\"";
+  return {};
+}
+
+}  // namespace
+
+void openContainingFolder(const std::wstring& path) {
+  const std::wstring explorer = systemExplorer();
+  if (explorer.empty() || path.empty()) return;
+  const std::wstring argument = explorerArgument(path);
+  if (argument.empty()) return;
+  std::wstring commandLine = L"\"" + explorer + L"\" " + argument;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(explorer.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started))
+    return;
+  // Explorer lives on by itself; the program does not wait for it.
+  const UniqueHandle process(started.hProcess);
+  const UniqueHandle thread(started.hThread);
+}
+
+void openSelectedResultFolder() { openContainingFolder(selectedResultText()); }

@@ -1,0 +1,24 @@
+#include "window/result_keys.h"
+
+#include "window/clipboard.h"
+#include "window/control_ids.h"
+#include "window/main_window.h"
+#include "window/result_menu.h"
+
+bool takeResultListKey(const MSG& message) {
+  if (!MainWindow || message.hwnd != GetDlgItem(MainWindow, IDC_RESULTS)) return false;
+  // Ctrl+C arrives as the character 3 once the key is translated; the list
+  // would only look for a row beginning with it.
+  constexpr WPARAM CtrlC = 0x03;
+  if (message.message == WM_CHAR && message.wParam == CtrlC) {
+    copySelectedPath();
+    return true;
+  }
+  // Wine's default handling makes no WM_CONTEXTMENU of this key; taking both
+  // of its messages here opens exactly one menu on either system.
+  if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_APPS) {
+    if (message.message == WM_KEYUP) showResultMenu(message.hwnd, -1);
+    return true;
+  }
+  return false;
+}

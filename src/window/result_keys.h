@@ -1,0 +1,9 @@
+#pragma once
+// The result list's own keys: Ctrl+C copies the selected path, and the
+// context-menu key opens the menu on the selected row.
+#include <windows.h>
+
+// Takes the message when it is one of those keys on the result list and does
+// its work; false for every other message, which then goes on to the dialog
+// manager as before.
+bool takeResultListKey(const MSG& message);
