@@ -113,4 +113,24 @@ TEST_F(NamesTest, AProfileTheCodePageCannotSpellStillGetsAListFile) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// The list file names the other candidates, so a search of a folder that
+// holds it would find it for any word in a file name.
+TEST_F(NamesTest, TheListFileItselfIsNeverACandidate) {
+  const std::wstring tools = root / L"projects\\tools";
+  const std::wstring readme = putFile(tools, L"readme.txt", "Installation notes.");
+  Kestrune app(tools);
+  ASSERT_TRUE(app.window());
+  app.search(L"readme", L"*.bas *.txt", tools);
+  EXPECT_TRUE(app.rows().empty()) << toAnsi(app.rows().empty() ? L"" : app.rows()[0]);
+  app.search(L"", L"*.txt", tools);
+  EXPECT_EQ(app.rows(), Rows{readme}) << "not even with an empty text";
+  app.search(L"readme", L"*.txt", root / L"projects", false, true);
+  EXPECT_TRUE(app.rows().empty()) << "nor from a folder above it";
+  // Another file of its name is a candidate like any other.
+  const std::wstring namesake = putFile(root / L"projects\\other", L"KESTRUNE_DIR.TXT", "readme");
+  app.search(L"readme", L"*.txt", root / L"projects", false, true);
+  EXPECT_EQ(app.rows(), Rows{namesake});
+  EXPECT_EQ(app.close(), 0u);
+}
+
 }  // namespace
