@@ -87,18 +87,15 @@ std::wstring executableFolder() {
   return path;
 }
 
+std::wstring windowsFolder() {
+  return folderFrom([](DWORD size, wchar_t* buffer) { return GetWindowsDirectoryW(buffer, size); });
+}
+
 std::wstring systemCommandInterpreter() {
-  std::wstring folder(MAX_PATH, L'\0');
-  UINT length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
-  if (length >= folder.size()) {
-    folder.resize(length);
-    length = GetSystemDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
-  }
+  const std::wstring folder = folderFrom([](DWORD size, wchar_t* buffer) { return GetSystemDirectoryW(buffer, size); });
   // Without the system folder there is no interpreter: "\cmd.exe" alone
   // would run whatever lies at the root of the current drive.
-  if (length == 0 || length >= folder.size()) return {};
-  folder.resize(length);
-  return folder + L"\\cmd.exe";
+  return folder.empty() ? folder : folder + L"cmd.exe";
 }
 
 std::optional<std::uint64_t> fileSizeAt(const std::wstring& path) {

@@ -30,6 +30,9 @@ std::wstring temporaryFolder();
 // The folder of the running executable, with its trailing backslash.
 std::wstring executableFolder();
 
+// The Windows folder, with its trailing backslash; empty when unknown.
+std::wstring windowsFolder();
+
 // The command interpreter in the system folder, never one lying elsewhere;
 // empty when the system folder cannot be had.
 std::wstring systemCommandInterpreter();

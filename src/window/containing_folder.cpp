@@ -12,15 +12,8 @@ namespace {
 // Explorer in the Windows folder, named in full so that no search path can
 // put another program in its place; empty when that folder is unknown.
 std::wstring systemExplorer() {
-  std::wstring folder(MAX_PATH, L'\0');
-  UINT length = GetWindowsDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
-  if (length >= folder.size()) {
-    folder.resize(length);
-    length = GetWindowsDirectoryW(folder.data(), static_cast<UINT>(folder.size()));
-  }
-  if (length == 0 || length >= folder.size()) return {};
-  folder.resize(length);
-  return folder + L"\\explorer.exe";
+  const std::wstring folder = windowsFolder();
+  return folder.empty() ? folder : folder + L"explorer.exe";
 }
 
 bool exists(const std::wstring& path) {

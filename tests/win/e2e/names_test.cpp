@@ -22,11 +22,8 @@ Rows sorted(Rows rows) {
 // blank or dot, which the plain form would drop.
 std::wstring putExactly(const std::wstring& folder, const std::wstring& name, const std::string& bytes) {
   const std::wstring path = folder + L"\\" + name;
-  const HANDLE file = CreateFileW((L"\\\\?\\" + path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  EXPECT_NE(file, INVALID_HANDLE_VALUE) << "cannot make " << toAnsi(path);
-  DWORD written = 0;
-  WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
+  writeFile(L"\\\\?\\" + path, bytes);
+  EXPECT_TRUE(fileExists(L"\\\\?\\" + path)) << "cannot make " << toAnsi(path);
   return path;
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tlhelp32.h>
-
 #include <algorithm>
 
 #include "harness/files.h"
@@ -179,15 +177,7 @@ void Kestrune::settle() const {
 bool Kestrune::waitForItsChildren() const {
   const DWORD deadline = GetTickCount() + WorkTimeout;
   for (;;) {
-    bool running = false;
-    const UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    if (!snapshot) return false;
-    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more && !running;
-         more = Process32NextW(snapshot.get(), &entry))
-      running = entry.th32ParentProcessID == processId() && entry.th32ProcessID != processId();
-    if (!running) return true;
+    if (runningChildren(processId()) == 0) return true;
     if (static_cast<int>(deadline - GetTickCount()) <= 0) return false;
     Sleep(10);
   }
