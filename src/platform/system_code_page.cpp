@@ -15,18 +15,14 @@ CodePageFacts systemCodePageFacts() {
   return facts;
 }
 
-void lowerInPlace(unsigned char* bytes, std::size_t count) {
-  if (count > 0) CharLowerBuffA(reinterpret_cast<char*>(bytes), static_cast<DWORD>(count));
-}
-
 void lowerInPlace(std::string& text) {
-  auto* bytes = reinterpret_cast<unsigned char*>(text.data());
+  if (text.empty()) return;
   const CodePageFacts facts = systemCodePageFacts();
   if (facts.kind == CodePageKind::SingleByte) {
-    lowerInPlace(bytes, text.size());
+    CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
     return;
   }
-  CodePageLowering(facts, lowerCharacterBySystem).lower(bytes, text.size());
+  CodePageLowering(facts, lowerCharacterBySystem).lower(reinterpret_cast<unsigned char*>(text.data()), text.size());
 }
 
 std::size_t lowerCharacterBySystem(const unsigned char* character, std::size_t length, unsigned char* lowered) {

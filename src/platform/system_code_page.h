@@ -10,9 +10,6 @@
 // CharLowerBuffA, the lead bytes, and the kind of code page.
 CodePageFacts systemCodePageFacts();
 
-// CharLowerBuffA over the whole text, NUL bytes included.
-void lowerInPlace(unsigned char* bytes, std::size_t count);
-
 // The system's lowering of the whole text, NUL bytes included, in the system
 // code page, never changing its length: in a single-byte code page
 // CharLowerBuffA, in a multi-byte one CodePageLowering with
