@@ -7,6 +7,7 @@
 #include "harness/file_association.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
+#include "harness/popup_menu.h"
 #include "harness/temp_folder.h"
 
 namespace {
@@ -170,6 +171,31 @@ TEST_F(OpenTest, TheOpeningApplicationIsAskedToShowNormally) {
   // Written before the command line: start-up flags, then the show command.
   EXPECT_EQ(readFile(shown).value_or(""),
             std::to_string(STARTF_USESHOWWINDOW) + " " + std::to_string(SW_SHOWNORMAL) + "\n");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, OpenInTheMenuOnARowOpensItAsADoubleClickDoes) {
+  writeFile(data + L"\\one.kstest", "x");
+  writeFile(data + L"\\two caf\u00e9.kstest", "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.kstest", data);
+  const Rows rows = app.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  doubleClickRow(app, 1);
+  ASSERT_EQ(opened(1).size(), 1u);
+
+  app.selectRow(0);
+  rightClickList(app, pointInRow(app, 1));
+  const HWND menu = waitForPopupMenu(app);
+  ASSERT_TRUE(menu);
+  chooseByMnemonic(app, menu, L'o');
+  const auto lines = opened(2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], lines[0]) << "the same row, opened the same way";
+  const std::string shownNormally = std::to_string(STARTF_USESHOWWINDOW) + " " + std::to_string(SW_SHOWNORMAL) + "\n";
+  EXPECT_EQ(readFile(shown).value_or(""), shownNormally + shownNormally);
+  EXPECT_EQ(app.rows(), rows) << "opening does not search";
   EXPECT_EQ(app.close(), 0u);
 }
 

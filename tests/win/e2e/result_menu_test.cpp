@@ -92,7 +92,7 @@ TEST_F(ResultMenuTest, ARightClickOnARowSelectsItAndOpensTheMenuAtThePointer) {
   ASSERT_TRUE(app.window());
   ASSERT_EQ(listed(app, {L"one.txt", L"two.txt"}).size(), 2u);
   app.selectRow(0);
-  const POINT click = pointOnRow(app, 1);
+  const POINT click = pointInRow(app, 1);
   rightClickList(app, click);
   const HWND menu = waitForPopupMenu(app);
   ASSERT_TRUE(menu);
@@ -108,12 +108,12 @@ TEST_F(ResultMenuTest, ARightClickOnARowSelectsItAndOpensTheMenuAtThePointer) {
 TEST_F(ResultMenuTest, NoMenuOpensOnAnEmptyListOrBelowTheLastRow) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  rightClickList(app, pointOnRow(app, 0));
+  rightClickList(app, pointInRow(app, 0));
   app.settle();  // a menu would show before the list answers again
   EXPECT_FALSE(popupMenuShown(app)) << "empty list";
 
   ASSERT_EQ(listed(app, {L"one.txt"}).size(), 1u);
-  rightClickList(app, pointOnRow(app, 2));
+  rightClickList(app, pointInRow(app, 2));
   app.settle();
   EXPECT_FALSE(popupMenuShown(app)) << "below the last row";
   EXPECT_EQ(app.selectedRow(), -1);
@@ -168,7 +168,7 @@ TEST_F(ResultMenuTest, CopyPathAndCtrlCPutTheRowOnTheClipboardAsUnicodeText) {
   ASSERT_EQ(rows[1], beyond);
 
   putOnClipboard(L"before");
-  rightClickList(app, pointOnRow(app, 1));
+  rightClickList(app, pointInRow(app, 1));
   const HWND menu = waitForPopupMenu(app);
   ASSERT_TRUE(menu);
   chooseByMnemonic(app, menu, L'c');
@@ -197,7 +197,7 @@ TEST_F(ResultMenuTest, OpenContainingFolderStartsTheSystemsExplorerWithTheFileSe
   app.search(L"", L"*.txt", data);
   const Rows rows = app.rows();
   ASSERT_EQ(rows, (Rows{data + L"\\a b,c&d%OS%e^f.txt"}));
-  rightClickList(app, pointOnRow(app, 0));
+  rightClickList(app, pointInRow(app, 0));
   const HWND menu = waitForPopupMenu(app);
   ASSERT_TRUE(menu);
   chooseByMnemonic(app, menu, L'f');

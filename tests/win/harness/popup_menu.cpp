@@ -10,7 +10,7 @@ bool isPopupMenu(HWND window) {
 
 }  // namespace
 
-POINT pointOnRow(const Kestrune& app, int row) {
+POINT pointInRow(const Kestrune& app, int row) {
   const int height = static_cast<int>(SendMessageW(app.control(IDC_RESULTS), LB_GETITEMHEIGHT, 0, 0));
   return POINT{20, row * height + height / 2};
 }

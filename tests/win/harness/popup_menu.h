@@ -6,7 +6,7 @@
 
 // A point in the result list's client area in the middle of row `row`, as
 // mouse messages carry it (below the last row for a row past it).
-POINT pointOnRow(const Kestrune& app, int row);
+POINT pointInRow(const Kestrune& app, int row);
 
 // A right-click there, as the mouse gives it: down, then up.
 void rightClickList(const Kestrune& app, POINT inList);

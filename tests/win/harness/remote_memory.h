@@ -18,7 +18,6 @@ class RemoteMemory {
   ~RemoteMemory();
 
   void* address() const { return address_; }
-  LPARAM asParam() const { return reinterpret_cast<LPARAM>(address_); }
   bool write(const void* data, std::size_t bytes) const;
   // The zero-terminated UTF-16 text at the start of the memory.
   std::wstring readText() const;
