@@ -4,6 +4,7 @@
 big   200 files of 5 MB of text
 many  50,000 files of about 1 KB in 50 folders
 huge  one sparse file of 3 GB with the text near its end, plus small files
+few   10 files of about 1 KB, no folder
 
 Usage: make_corpora.py DIR. A corpus already complete is left as it is.
 """
@@ -65,9 +66,15 @@ def huge(root):
         (root / f'small{i:02}.txt').write_bytes(pool[i * 1000:i * 1000 + 2000])
 
 
+def few(root):
+    pool = text_pool(16 << 10, 5)
+    for i in range(10):
+        (root / f'note{i}.txt').write_bytes(pool[i * 1000:i * 1000 + 1000])
+
+
 def main():
     top = Path(sys.argv[1])
-    for name, make in (('big', big), ('many', many), ('huge', huge)):
+    for name, make in (('big', big), ('many', many), ('huge', huge), ('few', few)):
         root = top / name
         done = top / f'.{name}-complete'
         if done.exists():

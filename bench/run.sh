@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints one table. Corpora are made once under
 # build/bench/corpora (about 1.2 GB on disk; "huge" is sparse).
+# BASELINE=<commit> also builds the program of that commit and times its
+# whole searches beside this build's, run after run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
@@ -51,18 +53,45 @@ echo
 echo "Whole searches through the real window, started without a console as from the desktop (click until the"
 echo "rows are in), beside the listing alone and the read floor of the same run, median of $RUNS, seconds:"
 echo "  listing: as the program runs it, from a process without a console; console: the same commands run from a"
-echo "  console process; before: started as the program started them before it ran them detached"
+echo "  console process; before: started as the program started them before it ran them detached;"
+echo "  first row: the program's own list-and-scan loop, without a console, for a text that the first listed file"
+echo "  holds: until that row, and the whole search (whole)"
 start_xvfb
 window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
-printf '%-13s %6s %7s %8s %8s %8s %7s %13s %13s %16s %7s %7s\n' corpus rows click listing console before floor \
-  'click/(c+fl)' 'click/(l+fl)' listing/console rg grep
-for corpus in big many usr-include; do
+baseline_exe=
+if [ -n "${BASELINE:-}" ]; then
+  baseline_src="$KESTRUNE_BUILD/bench/baseline-src"
+  rm -rf "$baseline_src" && mkdir -p "$baseline_src"
+  git archive "$BASELINE" | tar -x -C "$baseline_src"
+  cmake -S "$baseline_src" -B "$KESTRUNE_BUILD/bench/baseline" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$baseline_src/cmake/mingw-i686.cmake" >/dev/null
+  build_tree "$KESTRUNE_BUILD/bench/baseline" --target kestrune
+  baseline_exe=$(winepath -w "$KESTRUNE_BUILD/bench/baseline/src/kestrune.exe" 2>/dev/null)
+fi
+format='%-24s %6s %7s %8s %8s %8s %7s %13s %13s %14s %16s %9s %7s %11s %7s %7s\n'
+printf "$format" corpus rows click listing console before floor 'click/(c+fl)' 'click/(l+fl)' 'click/max(l,fl)' \
+  listing/console 'first row' whole 'first/whole' rg grep
+window_row() {  # label folder patterns text [exe]
+  local label=$1 dir=$2 patterns=$3 text=$4 references='- -'
+  IFS=$'\t' read -r rows click listing console before floor ratio ownRatio longerRatio listingRatio first whole \
+    firstRatio < <(wine "$window_bench" "$(winepath -w "$dir" 2>/dev/null)" "$patterns" "$text" "$RUNS" "${@:5}" \
+    2>/dev/null | tr -d '\r')
+  [ "$#" -gt 4 ] || [ "$text" != $never ] || [ "$patterns" != '*' ] ||
+    references="$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir") $(timed grep -rlFi $never "$dir")"
+  # shellcheck disable=SC2086 # the two references are two columns
+  printf "$format" "$label" "$rows" "$click" "$listing" "$console" "$before" "$floor" "$ratio" "$ownRatio" \
+    "$longerRatio" "$listingRatio" "$first" "$whole" "$firstRatio" $references
+}
+# corpus, patterns, text: the large trees with a text found nowhere, then the
+# searches that are fast already: a few files, an empty text, one pattern.
+for search in "big|*|$never" "many|*|$never" "usr-include|*|$never" "few|*|$never" "few|*|" \
+  "usr-include|*|" "usr-include|*.h|$never"; do
+  IFS='|' read -r corpus patterns text <<<"$search"
   if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
-  IFS=$'\t' read -r rows click listing console before floor ratio ownRatio listingRatio < <(wine "$window_bench" \
-    "$(winepath -w "$dir" 2>/dev/null)" '*' $never "$RUNS" 2>/dev/null | tr -d '\r')
-  printf '%-13s %6s %7s %8s %8s %8s %7s %13s %13s %16s %7s %7s\n' "$corpus" "$rows" "$click" "$listing" "$console" \
-    "$before" "$floor" "$ratio" "$ownRatio" "$listingRatio" "$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir")" \
-    "$(timed grep -rlFi $never "$dir")"
+  label="$corpus ${patterns}${text:+ $text}"
+  [ -n "$text" ] || label="$label \"\""
+  window_row "$label" "$dir" "$patterns" "$text"
+  [ -z "$baseline_exe" ] || window_row "  baseline" "$dir" "$patterns" "$text" "$baseline_exe"
 done
 
 echo

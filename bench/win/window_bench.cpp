@@ -15,12 +15,17 @@
 //  - the same commands started that way from the process without a console,
 //    as the program started them before it ran them detached;
 //  - the read floor over the listed candidates (the scan's opens and reads,
-//    no test).
+//    no test);
+//  - in the process without a console, the program's own loop that lists and
+//    scans, with a text taken from the first listed file: the time until that
+//    file's row comes, and the whole search's time.
 //
-// window_bench.exe FOLDER PATTERN NEEDLE RUNS
-// prints one tab-separated line of medians in seconds, and three ratios:
+// window_bench.exe FOLDER PATTERN NEEDLE RUNS [EXE]
+// (EXE: another build of kestrune.exe to time in place of this build's)
+// prints one tab-separated line of medians in seconds, and ratios:
 //   rows click listing console_listing before_listing floor
-//   click/(console_listing+floor) click/(listing+floor) listing/console_listing
+//   click/(console_listing+floor) click/(listing+floor) click/max(listing,floor)
+//   listing/console_listing first_row whole first_row/whole
 #include <windows.h>
 
 #include <algorithm>
@@ -32,6 +37,7 @@
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/listing_rules.h"
+#include "engine/scan.h"
 #include "harness/console_start.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -42,12 +48,69 @@
 
 namespace {
 
-SearchRequest listingRequest(const std::wstring& folder, const std::wstring& patterns) {
+SearchRequest listingRequest(const std::wstring& folder, const std::wstring& patterns,
+                             const std::string& searchText = {}) {
   SearchInputs inputs;
   inputs.folder = toAnsi(folder);
   inputs.filePatterns = toAnsi(patterns);
+  inputs.searchText = searchText;
   inputs.subfolders = 1;
   return requestFrom(inputs, systemCodePageFacts());
+}
+
+// When the search's first row came, and when the search ended.
+class FirstRowClock final : public ResultSink {
+ public:
+  FirstRowClock() : start_(seconds()) {}
+  void clearResults() override {}
+  void addResult(const std::wstring&) override {
+    if (firstRow_ < 0) firstRow_ = seconds() - start_;
+  }
+  double firstRow() const { return firstRow_; }
+  double sinceStart() const { return seconds() - start_; }
+
+ private:
+  double start_;
+  double firstRow_ = -1;
+};
+
+// A text that the first listed file holds: the printable start of its first
+// line, at most 12 bytes.
+std::string textOfFirstCandidate(const std::vector<std::wstring>& paths) {
+  if (paths.empty()) return {};
+  const UniqueHandle file = openCandidate(paths.front());
+  char start[12];
+  DWORD read = 0;
+  if (!file || !ReadFile(file.get(), start, sizeof start, &read, nullptr)) return {};
+  std::string text;
+  for (DWORD i = 0; i < read && start[i] >= ' ' && start[i] <= '~'; ++i) text += start[i];
+  return text;
+}
+
+struct FirstRowTimes {
+  double firstRow = 0, whole = 0;
+};
+
+// Median times of the program's list-and-scan loop for a text that the first
+// listed file holds, each run into a fresh list file.
+FirstRowTimes timeFirstRow(const std::wstring& folder, const std::wstring& patterns, const std::wstring& listFile,
+                           int runs) {
+  const CodePageFacts facts = systemCodePageFacts();
+  const std::string text = textOfFirstCandidate(candidates(listingRequest(folder, patterns), listFile));
+  const SearchRequest request = listingRequest(folder, patterns, text);
+  const std::string needle = makeNeedle(request);
+  std::vector<double> firstRows, wholes;
+  for (int run = 0; run < runs; ++run) {
+    FirstRowClock clock;
+    const std::uint64_t freshLinesFrom = removeStaleListFile(listFile);
+    // The program makes the file before its loop opens it, as here.
+    UniqueHandle(CreateFileW(listFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    listAndScan(request, needle, listFile, freshLinesFrom, listingCommands(request, listFile, facts), facts, clock);
+    wholes.push_back(clock.sinceStart());
+    firstRows.push_back(clock.firstRow());
+  }
+  return {median(firstRows), median(wholes)};
 }
 
 // Median seconds of `runs` listings into a fresh list file.
@@ -68,8 +131,14 @@ void listWithConsole(const SearchRequest& request, const std::wstring& listFile)
     runWithConsoleAndWait(command.commandLine);
 }
 
-// In the detached copy: the program's listing and the earlier start, timed
-// where there is no console; "listing before" goes into the result file.
+// The times taken in the detached copy, where there is no console.
+struct WithoutConsole {
+  double listing = 0, before = 0;
+  FirstRowTimes first;
+};
+
+// In the detached copy: the program's listing, the earlier start and the
+// first row, timed where there is no console; they go into the result file.
 int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns, int runs,
                        const std::wstring& resultFile) {
   const SearchRequest request = listingRequest(folder, patterns);
@@ -77,14 +146,16 @@ int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns,
   const double program = timeListing(
       listFile, runs, [&] { runListingCommands(listingCommands(request, listFile, systemCodePageFacts())); });
   const double before = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
-  DeleteFileW((resultFile + L".list").c_str());
-  writeFile(resultFile, std::to_string(program) + " " + std::to_string(before));
+  const FirstRowTimes first = timeFirstRow(folder, patterns, listFile, runs);
+  DeleteFileW(listFile.c_str());
+  writeFile(resultFile, std::to_string(program) + " " + std::to_string(before) + " " + std::to_string(first.firstRow) +
+                            " " + std::to_string(first.whole));
   return 0;
 }
 
 // Runs this benchmark again, with no console, to time the listings there.
 bool timeWithoutConsole(const std::wstring& folder, const std::wstring& patterns, int runs,
-                        const std::wstring& resultFile, double& program, double& before) {
+                        const std::wstring& resultFile, WithoutConsole& times) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::wstring commandLine = L"\"" + std::wstring(self) + L"\" --without-console \"" + folder + L"\" \"" + patterns +
@@ -101,7 +172,9 @@ bool timeWithoutConsole(const std::wstring& folder, const std::wstring& patterns
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   const auto result = readFile(resultFile);
-  return ended && result && std::sscanf(result->c_str(), "%lf %lf", &program, &before) == 2;
+  return ended && result &&
+         std::sscanf(result->c_str(), "%lf %lf %lf %lf", &times.listing, &times.before, &times.first.firstRow,
+                     &times.first.whole) == 4;
 }
 
 }  // namespace
@@ -110,7 +183,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc == 6 && std::wstring(argv[1]) == L"--without-console")
     return listWithoutConsole(argv[2], argv[3], std::max(1, _wtoi(argv[4])), argv[5]);
   if (argc < 5) {
-    std::fprintf(stderr, "usage: window_bench FOLDER PATTERN NEEDLE RUNS\n");
+    std::fprintf(stderr, "usage: window_bench FOLDER PATTERN NEEDLE RUNS [EXE]\n");
     return 2;
   }
   const std::wstring folder = argv[1], patterns = argv[2], needle = argv[3];
@@ -120,8 +193,8 @@ int wmain(int argc, wchar_t** argv) {
 
   const std::wstring listFile = root / L"listing.txt";
   const double console = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
-  double listing = 0, before = 0;
-  if (!timeWithoutConsole(folder, patterns, runs, root / L"without-console.txt", listing, before)) {
+  WithoutConsole detached;
+  if (!timeWithoutConsole(folder, patterns, runs, root / L"without-console.txt", detached)) {
     std::fprintf(stderr, "the listing without a console could not be timed\n");
     return 1;
   }
@@ -135,6 +208,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   const double floor = median(floors);
 
+  if (argc > 5) {
+    makeFolder(root / L"app");
+    if (!CopyFileW(argv[5], (root / L"app\\kestrune.exe").c_str(), TRUE)) return 1;
+  }
   Kestrune app(root / L"app", L"", StartConsole::None);
   if (!app.window()) return 1;
   app.setText(IDC_SEARCH_TEXT, needle);
@@ -149,7 +226,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   const auto rows = SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0);
   const double click = median(clicks);
-  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\n", static_cast<long>(rows), click, listing, console,
-              before, floor, click / (console + floor), click / (listing + floor), listing / console);
+  const double listing = detached.listing;
+  const FirstRowTimes& first = detached.first;
+  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.3f\t%.3f\n", static_cast<long>(rows),
+              click, listing, console, detached.before, floor, click / (console + floor), click / (listing + floor),
+              click / std::max(listing, floor), listing / console, first.firstRow, first.whole,
+              first.firstRow / first.whole);
   return static_cast<int>(app.close());
 }
