@@ -24,5 +24,5 @@ include(CPack)
 # Exactly kestrune.exe and README.txt, and the exe the very one that was built.
 add_test(NAME package.Archive
          COMMAND ${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND} -DWIN_BUILD=${PROJECT_BINARY_DIR}
-                 -DARCHIVE=kestrune-${PROJECT_VERSION}-win32.zip -DWORK=${PROJECT_BINARY_DIR}/package/archive-test
+                 -DARCHIVE=kestrune-${PROJECT_VERSION}-win32.zip -DVERSION=${PROJECT_VERSION} -DWORK=${PROJECT_BINARY_DIR}/package/archive-test
                  -P ${PROJECT_SOURCE_DIR}/tests/package/check_archive.cmake)

@@ -1,6 +1,7 @@
 # Packs the Windows tree with its own CPack configuration into a folder of this
 # test's own, then checks what the archive holds.
-# Arguments: CPACK, WIN_BUILD, ARCHIVE (file name), WORK (a folder to use).
+# Arguments: CPACK, WIN_BUILD, ARCHIVE (file name), WORK (a folder to use),
+# VERSION (the project's, which README.txt's first line names).
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/unpacked)
 
@@ -35,8 +36,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/unpacked/kestr
 if(differs)
   message(FATAL_ERROR "the kestrune.exe in ${ARCHIVE} differs from ${WIN_BUILD}/src/kestrune.exe")
 endif()
-file(SIZE ${WORK}/unpacked/README.txt readme_size)
-if(readme_size EQUAL 0)
-  message(FATAL_ERROR "README.txt in ${ARCHIVE} is empty")
+file(STRINGS ${WORK}/unpacked/README.txt first_line LIMIT_COUNT 1)
+if(NOT first_line STREQUAL "Kestrune ${VERSION}")
+  message(FATAL_ERROR "README.txt in ${ARCHIVE} begins [${first_line}], not [Kestrune ${VERSION}]")
 endif()
 file(REMOVE_RECURSE ${WORK})
