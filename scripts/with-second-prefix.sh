@@ -6,10 +6,10 @@
 # sees only its own windows, so each side needs its own driver; the two talk
 # through files in one folder that both see, made here and named to both:
 # to COMMAND in KESTRUNE_SHARED_FOLDER, to DRIVER as its argument. The folder
-# holds "big", a tree whose listing takes seconds: 100 folders of 300 files
-# holding "nothing" and one, hit.txt, holding "hit" (made from the Linux
-# side, where it takes a moment). Afterwards the driver, the second
-# wineserver and the folder go.
+# holds "big", a tree whose listing takes seconds: 100 folders, each of 300
+# .txt files holding "nothing" and hit.txt and hit.log holding "hit" (made
+# from the Linux side, where it takes a moment). Afterwards the driver, the
+# second wineserver and the folder go.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 driver=$1
@@ -44,8 +44,9 @@ import os, sys
 for d in range(100):
     folder = f'{sys.argv[1]}/d{d:03}'
     os.makedirs(folder)
-    with open(f'{folder}/hit.txt', 'w') as f:
-        f.write('a hit here')
+    for name in ('hit.txt', 'hit.log'):
+        with open(f'{folder}/{name}', 'w') as f:
+            f.write('a hit here')
     for i in range(300):
         with open(f'{folder}/f{i:03}.txt', 'w') as f:
             f.write('nothing')

@@ -23,7 +23,7 @@ Rows sorted(Rows rows) {
   return rows;
 }
 
-// The long search's rows: the hit.txt of each folder of its tree.
+// The long search's rows: the hit.txt and hit.log of each folder of its tree.
 Rows hitsOfEachFolder(const std::wstring& tree) {
   Rows hits;
   WIN32_FIND_DATAW entry;
@@ -32,7 +32,7 @@ Rows hitsOfEachFolder(const std::wstring& tree) {
   do {
     const std::wstring name = entry.cFileName;
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != L"." && name != L"..")
-      hits.push_back(tree + L"\\" + name + L"\\hit.txt");
+      for (const wchar_t* hit : {L"hit.txt", L"hit.log"}) hits.push_back(tree + L"\\" + name + L"\\" + hit);
   } while (FindNextFileW(search, &entry));
   FindClose(search);
   return sorted(hits);
@@ -66,8 +66,11 @@ TEST(TwoServersTest, CopiesUnderTwoServersTakeTurnsAndListOnlyTheirOwnFiles) {
   EXPECT_EQ(lines[1], "ended-during=0") << "this search ended while the other copy's still ran";
   Rows longRows;
   for (std::size_t i = 2; i < lines.size(); ++i) longRows.push_back(toWide(lines[i]));
+  // Had this search not waited, it would have removed the other's list file
+  // and made its own, and the other's second listing command would have
+  // added its names to this one's.
   const Rows longHits = hitsOfEachFolder(in(L"big"));
-  ASSERT_EQ(longHits.size(), 100u);
+  ASSERT_EQ(longHits.size(), 200u);
   EXPECT_EQ(sorted(longRows), longHits) << "the other copy's rows, and only those";
   EXPECT_EQ(sorted(app.rows()), sorted(ownHits)) << "this copy's rows, and only those";
   EXPECT_EQ(app.close(), 0u);

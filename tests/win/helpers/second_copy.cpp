@@ -1,9 +1,11 @@
 // The long search of two copies under two Wine servers, run under the second
 // one (scripts/with-second-prefix.sh starts it): starts kestrune.exe from
-// the shared folder's "app", searches its "big" tree for "hit" with
-// SubFolders, says when the listing runs, and watches, as long as the search
-// lasts, whether the short search under the other server began or ended;
-// then it reports that and its rows (harness/turn_signals.h).
+// the shared folder's "app" and searches its "big" tree for "hit" in
+// "*.txt *.log" with SubFolders, two listing commands one after the other,
+// each appending to the list file by its name. It says when the listing
+// runs, watches, as long as the search lasts, whether the short search under
+// the other server began or ended, and then reports that and its rows
+// (harness/turn_signals.h).
 #include <windows.h>
 
 #include <cstdio>
@@ -36,7 +38,7 @@ int wmain(int argc, wchar_t** argv) {
 
   Kestrune app(in(L"app"));
   if (!app.window()) return fail("the window of the copy under the second server did not appear");
-  app.startSearch(L"hit", L"*.txt", in(L"big"), false, true);
+  app.startSearch(L"hit", L"*.txt *.log", in(L"big"), false, true);
   // A listing command runs only while the lock is held.
   const DWORD listingBy = GetTickCount() + Patience;
   while (runningChildren(app.processId()) == 0) {
