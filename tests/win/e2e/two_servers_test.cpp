@@ -58,7 +58,7 @@ TEST(TwoServersTest, CopiesUnderTwoServersTakeTurnsAndListOnlyTheirOwnFiles) {
   ASSERT_TRUE(app.searchWithin(Patience, L"hit", L"*.txt", small, false, true));
   writeFile(in(ShortSearchEnded), "");
 
-  ASSERT_EQ(waitForEither(report, report, Patience), report) << "the other copy never reported";
+  ASSERT_TRUE(waitForFile(report, Patience)) << "the other copy never reported";
   const std::vector<std::string> lines = nonEmptyLines(readFile(report).value_or(""));
   ASSERT_GE(lines.size(), 2u);
   ASSERT_EQ(lines[0].rfind("began-during=", 0), 0u) << lines[0];

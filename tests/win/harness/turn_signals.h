@@ -20,3 +20,4 @@ void publishFile(const std::wstring& path, const std::string& bytes);
 // Waits up to `timeout` until one of the two files is there; the one that
 // is, or nothing at the time-out.
 std::wstring waitForEither(const std::wstring& first, const std::wstring& second, DWORD timeout);
+inline bool waitForFile(const std::wstring& path, DWORD timeout) { return !waitForEither(path, path, timeout).empty(); }
