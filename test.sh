@@ -17,6 +17,7 @@ log "Fuzzing each target briefly..."
 scripts/fuzz.sh "${FUZZ_SECONDS:-3}"
 
 use_private_prefix
+make_second_prefix  # for the two copies under two wineservers
 make_japanese_locale  # for the double-byte tests, which run under it
 make_locale $CHINESE_LOCALE
 trap stop_started EXIT

@@ -36,26 +36,39 @@ use_private_prefix() {
   export WINEARCH=win32
   export WINEDEBUG=${WINEDEBUG:--all}
   export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-  if [ ! -f "$WINEPREFIX/.kestrune-ready" ]; then
-    log "Making the private Wine prefix $WINEPREFIX (once)..."
-    rm -rf "$WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+  make_prefix "$WINEPREFIX"
+}
+
+# Makes the prefix at $1 once, as the private one is made.
+make_prefix() {
+  local prefix=$1
+  if [ ! -f "$prefix/.kestrune-ready" ]; then
+    log "Making the private Wine prefix $prefix (once)..."
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
     # Without a window manager, every DestroyWindow of a managed window waits
     # about two seconds; unmanaged windows close at once.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -w
-    touch "$WINEPREFIX/.kestrune-ready"
+    WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    WINEPREFIX=$prefix wineserver -w
+    touch "$prefix/.kestrune-ready"
   fi
   # Wine finds the fonts of Debian's fonts-wine only in the prefix's own
   # C:\windows\Fonts; without Marlett the title bar's buttons read "0 1 r".
   # A marker of its own, so that prefixes made before this get them too.
-  if [ ! -f "$WINEPREFIX/.kestrune-fonts" ]; then
-    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-    touch "$WINEPREFIX/.kestrune-fonts"
+  if [ ! -f "$prefix/.kestrune-fonts" ]; then
+    mkdir -p "$prefix/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
+    touch "$prefix/.kestrune-fonts"
   fi
 }
+
+# A second private prefix, with a wineserver of its own once started: a copy
+# of the program in it is as apart from one in the first as a copy on
+# another machine or in another session that shares a folder. Call after
+# use_private_prefix.
+SECOND_PREFIX=$KESTRUNE_BUILD/wineprefix2
+make_second_prefix() { make_prefix "$SECOND_PREFIX"; }
 
 # A locale by its name (language_COUNTRY.CHARSET), from which Wine takes a
 # process's ANSI and OEM code pages. A system without it gets one of the

@@ -102,6 +102,13 @@ void Kestrune::search(const std::wstring& text, const std::wstring& patterns, co
   click(IDC_SEARCH_BUTTON);
 }
 
+bool Kestrune::searchWithin(DWORD timeout, const std::wstring& text, const std::wstring& patterns,
+                            const std::wstring& folder, bool caseSensitive, bool subfolders) const {
+  setInputs(text, patterns, folder, caseSensitive, subfolders);
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(control(IDC_SEARCH_BUTTON), BM_CLICK, 0, 0, SMTO_NORMAL, timeout, &result) != 0;
+}
+
 void Kestrune::startSearch(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
                            bool caseSensitive, bool subfolders) const {
   setInputs(text, patterns, folder, caseSensitive, subfolders);
@@ -155,6 +162,11 @@ void Kestrune::pressKey(UINT virtualKey, wchar_t character, bool alt) const {
   PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, virtualKey, bits);
   if (character) PostMessageW(target, alt ? WM_SYSCHAR : WM_CHAR, character, bits);
   PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, virtualKey, bits | 0xC0000000);
+}
+
+bool Kestrune::answers(DWORD timeout) const {
+  DWORD_PTR result = 0;
+  return SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, timeout, &result) != 0;
 }
 
 void Kestrune::settle() const {

@@ -56,6 +56,9 @@ class Kestrune {
   // Fills the inputs and clicks "&Search".
   void search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
               bool caseSensitive = false, bool subfolders = false) const;
+  // The same, giving up after `timeout`: false if the search had not ended.
+  bool searchWithin(DWORD timeout, const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
+                    bool caseSensitive = false, bool subfolders = false) const;
   // The same, returning once the click is posted, before the search runs.
   void startSearch(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
                    bool caseSensitive = false, bool subfolders = false) const;
@@ -69,6 +72,9 @@ class Kestrune {
   // Posts a key into the window's queue, to the control that has the focus,
   // so that the dialog manager sees it; `alt` sends it as a system key.
   void pressKey(UINT virtualKey, wchar_t character = 0, bool alt = false) const;
+  // Whether the window takes a message within `timeout`: not while a search
+  // runs or waits for another copy's.
+  bool answers(DWORD timeout = 50) const;
   // Waits until the window has handled everything posted to it so far.
   void settle() const;
   // Waits until no process that the program started (an application that
