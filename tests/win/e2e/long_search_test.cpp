@@ -14,12 +14,6 @@ namespace {
 using Rows = std::vector<std::wstring>;
 constexpr DWORD Patience = 60000;
 
-// Whether the window takes a message now: not while a search runs.
-bool answers(HWND window) {
-  DWORD_PTR result = 0;
-  return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) != 0;
-}
-
 // Waits until a listing command of the program runs; false at the time-out.
 bool waitForTheListing(const Kestrune& app) {
   const DWORD deadline = GetTickCount() + Patience;
@@ -31,7 +25,7 @@ bool waitForTheListing(const Kestrune& app) {
 // Waits until the window answers again, that is, the search has ended.
 bool waitForTheEnd(const Kestrune& app) {
   const DWORD deadline = GetTickCount() + Patience;
-  while (!answers(app.window()))
+  while (!app.answers())
     if (static_cast<int>(deadline - GetTickCount()) <= 0) return false;
   return true;
 }
@@ -87,7 +81,7 @@ TEST_F(LongSearchTest, RowsAreDrawnWhileTheSearchRunsAndTheWindowTakesNoMessage)
   while (!drawnWhileRunning && static_cast<int>(deadline - GetTickCount()) > 0) {
     const bool dark = darkPixelsOfTheList(app) > 0;
     // Looked at after the pixels: the search still ran when they were seen.
-    const bool running = !answers(app.window());
+    const bool running = !app.answers();
     if (!running) break;
     drawnWhileRunning = dark;
   }
