@@ -20,5 +20,13 @@ bool takeResultListKey(const MSG& message) {
     if (message.message == WM_KEYUP) showResultMenu(message.hwnd, -1);
     return true;
   }
+  // Shift+F10 too: the default handling opens the menu on the press, but
+  // Wine's then takes the release for F10 alone and puts the window into
+  // menu mode once the menu has closed, where the next key is lost.
+  if ((message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) && message.wParam == VK_F10 &&
+      (GetKeyState(VK_SHIFT) & 0x8000)) {
+    if (message.message == WM_SYSKEYDOWN) showResultMenu(message.hwnd, -1);
+    return true;
+  }
   return false;
 }

@@ -48,6 +48,13 @@ void pressShiftF10(const Kestrune& app) {
   SendInput(4, keys, sizeof(INPUT));
 }
 
+bool inMenuMode(const Kestrune& app) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(app.window(), nullptr), &info);
+  return (info.flags & GUI_INMENUMODE) != 0;
+}
+
 POINT onScreen(HWND window, POINT point) {
   ClientToScreen(window, &point);
   return point;
@@ -150,6 +157,8 @@ TEST_F(ResultMenuTest, ShiftF10AndTheContextMenuKeyOpenTheMenuAtTheSelectedRow) 
     EXPECT_EQ(windowRect(menu).top, below.y);
     closeMenu(app, menu);
     EXPECT_EQ(app.selectedRow(), 1);
+    // Nor is the window left in menu mode, which would take the next key.
+    EXPECT_FALSE(inMenuMode(app));
   }
   EXPECT_EQ(app.close(), 0u);
 }
