@@ -52,8 +52,9 @@ done
 echo
 echo "Whole searches through the real window, started without a console as from the desktop (click until the"
 echo "rows are in), beside the listing alone and the read floor of the same run, median of $RUNS, seconds:"
-echo "  listing: as the program runs it, from a process without a console; console: the same commands run from a"
-echo "  console process; before: started as the program started them before it ran them detached;"
+echo "  listing and floor: as the program runs them, from a process without a console; console and console floor:"
+echo "  the same from a console process; before: the listing started as the program started it before it ran it"
+echo "  detached;"
 echo "  first row: the program's own list-and-scan loop, without a console, for a text that the first listed file"
 echo "  holds: until that row, and the whole search (whole)"
 start_xvfb
@@ -68,18 +69,18 @@ if [ -n "${BASELINE:-}" ]; then
   build_tree "$KESTRUNE_BUILD/bench/baseline" --target kestrune
   baseline_exe=$(winepath -w "$KESTRUNE_BUILD/bench/baseline/src/kestrune.exe" 2>/dev/null)
 fi
-format='%-24s %6s %7s %8s %8s %8s %7s %13s %13s %14s %16s %9s %7s %11s %7s %7s\n'
-printf "$format" corpus rows click listing console before floor 'click/(c+fl)' 'click/(l+fl)' 'click/max(l,fl)' \
+format='%-24s %6s %7s %8s %8s %8s %7s %9s %13s %13s %16s %16s %9s %7s %11s %7s %7s\n'
+printf "$format" corpus rows click listing console before floor 'c. floor' 'click/(c+cf)' 'click/(l+fl)' 'click/max(l,fl)' \
   listing/console 'first row' whole 'first/whole' rg grep
 window_row() {  # label folder patterns text [exe]
   local label=$1 dir=$2 patterns=$3 text=$4 references='- -'
-  IFS=$'\t' read -r rows click listing console before floor ratio ownRatio longerRatio listingRatio first whole \
+  IFS=$'\t' read -r rows click listing console before floor consoleFloor ratio ownRatio longerRatio listingRatio first whole \
     firstRatio < <(wine "$window_bench" "$(winepath -w "$dir" 2>/dev/null)" "$patterns" "$text" "$RUNS" "${@:5}" \
     2>/dev/null | tr -d '\r')
   [ "$#" -gt 4 ] || [ "$text" != $never ] || [ "$patterns" != '*' ] ||
     references="$(timed rg -l -F -i -j1 --no-ignore -uuu $never "$dir") $(timed grep -rlFi $never "$dir")"
   # shellcheck disable=SC2086 # the two references are two columns
-  printf "$format" "$label" "$rows" "$click" "$listing" "$console" "$before" "$floor" "$ratio" "$ownRatio" \
+  printf "$format" "$label" "$rows" "$click" "$listing" "$console" "$before" "$floor" "$consoleFloor" "$ratio" "$ownRatio" \
     "$longerRatio" "$listingRatio" "$first" "$whole" "$firstRatio" $references
 }
 # corpus, patterns, text: the large trees with a text found nowhere, then the

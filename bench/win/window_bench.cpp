@@ -15,7 +15,7 @@
 //  - the same commands started that way from the process without a console,
 //    as the program started them before it ran them detached;
 //  - the read floor over the listed candidates (the scan's opens and reads,
-//    no test);
+//    no test), in the process without a console and in this one;
 //  - in the process without a console, the program's own loop that lists and
 //    scans, with a text taken from the first listed file: the time until that
 //    file's row comes, and the whole search's time.
@@ -23,8 +23,8 @@
 // window_bench.exe FOLDER PATTERN NEEDLE RUNS [EXE]
 // (EXE: another build of kestrune.exe to time in place of this build's)
 // prints one tab-separated line of medians in seconds, and ratios:
-//   rows click listing console_listing before_listing floor
-//   click/(console_listing+floor) click/(listing+floor) click/max(listing,floor)
+//   rows click listing console_listing before_listing floor console_floor
+//   click/(console_listing+console_floor) click/(listing+floor) click/max(listing,floor)
 //   listing/console_listing first_row whole first_row/whole
 #include <windows.h>
 
@@ -126,6 +126,17 @@ double timeListing(const std::wstring& listFile, int runs, List list) {
   return median(times);
 }
 
+// Median seconds of `runs` read floors over `paths`.
+double timeFloor(const std::vector<std::wstring>& paths, int runs) {
+  std::vector<double> floors;
+  for (int run = 0; run < runs; ++run) {
+    const double start = seconds();
+    readFloor(paths);
+    floors.push_back(seconds() - start);
+  }
+  return median(floors);
+}
+
 void listWithConsole(const SearchRequest& request, const std::wstring& listFile) {
   for (const ListingCommand& command : listingCommands(request, listFile, systemCodePageFacts()))
     runWithConsoleAndWait(command.commandLine);
@@ -133,12 +144,13 @@ void listWithConsole(const SearchRequest& request, const std::wstring& listFile)
 
 // The times taken in the detached copy, where there is no console.
 struct WithoutConsole {
-  double listing = 0, before = 0;
+  double listing = 0, before = 0, floor = 0;
   FirstRowTimes first;
 };
 
-// In the detached copy: the program's listing, the earlier start and the
-// first row, timed where there is no console; they go into the result file.
+// In the detached copy: the program's listing, the earlier start, the read
+// floor and the first row, timed where there is no console; they go into the
+// result file.
 int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns, int runs,
                        const std::wstring& resultFile) {
   const SearchRequest request = listingRequest(folder, patterns);
@@ -146,10 +158,11 @@ int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns,
   const double program = timeListing(
       listFile, runs, [&] { runListingCommands(listingCommands(request, listFile, systemCodePageFacts())); });
   const double before = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
+  const double floor = timeFloor(candidates(request, listFile), runs);
   const FirstRowTimes first = timeFirstRow(folder, patterns, listFile, runs);
   DeleteFileW(listFile.c_str());
-  writeFile(resultFile, std::to_string(program) + " " + std::to_string(before) + " " + std::to_string(first.firstRow) +
-                            " " + std::to_string(first.whole));
+  writeFile(resultFile, std::to_string(program) + " " + std::to_string(before) + " " + std::to_string(floor) + " " +
+                            std::to_string(first.firstRow) + " " + std::to_string(first.whole));
   return 0;
 }
 
@@ -173,8 +186,8 @@ bool timeWithoutConsole(const std::wstring& folder, const std::wstring& patterns
   CloseHandle(process.hProcess);
   const auto result = readFile(resultFile);
   return ended && result &&
-         std::sscanf(result->c_str(), "%lf %lf %lf %lf", &times.listing, &times.before, &times.first.firstRow,
-                     &times.first.whole) == 4;
+         std::sscanf(result->c_str(), "%lf %lf %lf %lf %lf", &times.listing, &times.before, &times.floor,
+                     &times.first.firstRow, &times.first.whole) == 5;
 }
 
 }  // namespace
@@ -199,14 +212,7 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
 
-  const std::vector<std::wstring> paths = candidates(request, listFile);
-  std::vector<double> floors;
-  for (int run = 0; run < runs; ++run) {
-    const double start = seconds();
-    readFloor(paths);
-    floors.push_back(seconds() - start);
-  }
-  const double floor = median(floors);
+  const double consoleFloor = timeFloor(candidates(request, listFile), runs);
 
   if (argc > 5) {
     makeFolder(root / L"app");
@@ -226,10 +232,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   const auto rows = SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0);
   const double click = median(clicks);
-  const double listing = detached.listing;
+  const double listing = detached.listing, floor = detached.floor;
   const FirstRowTimes& first = detached.first;
-  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.3f\t%.3f\n", static_cast<long>(rows),
-              click, listing, console, detached.before, floor, click / (console + floor), click / (listing + floor),
+  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.3f\t%.3f\n",
+              static_cast<long>(rows), click, listing, console, detached.before, floor, consoleFloor,
+              click / (console + consoleFloor), click / (listing + floor),
               click / std::max(listing, floor), listing / console, first.firstRow, first.whole,
               first.firstRow / first.whole);
   return static_cast<int>(app.close());
