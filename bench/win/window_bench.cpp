@@ -236,8 +236,7 @@ int wmain(int argc, wchar_t** argv) {
   const FirstRowTimes& first = detached.first;
   std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.3f\t%.3f\n",
               static_cast<long>(rows), click, listing, console, detached.before, floor, consoleFloor,
-              click / (console + consoleFloor), click / (listing + floor),
-              click / std::max(listing, floor), listing / console, first.firstRow, first.whole,
-              first.firstRow / first.whole);
+              click / (console + consoleFloor), click / (listing + floor), click / std::max(listing, floor),
+              listing / console, first.firstRow, first.whole, first.firstRow / first.whole);
   return static_cast<int>(app.close());
 }
