@@ -96,6 +96,33 @@ for search in "big|*|$never" "many|*|$never" "usr-include|*|$never" "few|*|$neve
 done
 
 echo
+drop_page_cache() {
+  sync
+  if [ -w /proc/sys/vm/drop_caches ]; then echo 3 >/proc/sys/vm/drop_caches
+  else sudo -n sh -c 'echo 3 >/proc/sys/vm/drop_caches' 2>/dev/null; fi
+}
+if drop_page_cache; then
+  echo "Cold page cache: one click alone after the page cache was dropped (the program started before the"
+  echo "click, nothing of the tree read), median of $RUNS, seconds:"
+  printf '%-24s %6s %7s\n' corpus rows click
+  cold_row() {  # label folder patterns text [exe]
+    local rows click
+    for _ in $(seq "$RUNS"); do
+      drop_page_cache
+      wine "$window_bench" --one-click "$(winepath -w "$2" 2>/dev/null)" "$3" "$4" "${@:5}" 2>/dev/null | tr -d '\r'
+    done | sort -t$'\t' -k2,2n | awk -F'\t' '{r[NR]=$1; c[NR]=$2} END {m=int((NR+1)/2); print r[m] "\t" c[m]}' |
+      { IFS=$'\t' read -r rows click; printf '%-24s %6s %7s\n' "$1" "$rows" "$click"; }
+  }
+  for corpus in big many usr-include; do
+    if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
+    cold_row "$corpus * $never" "$dir" '*' $never
+    [ -z "$baseline_exe" ] || cold_row "  baseline" "$dir" '*' $never "$baseline_exe"
+  done
+else
+  echo "Cold page cache: not measured (dropping the page cache needs root or sudo)"
+fi
+
+echo
 echo "In memory, native (Google Benchmark), 64 MiB buffer:"
 "$KESTRUNE_BUILD/bench/bench/containment_bench" --benchmark_min_time=0.3 2>/dev/null |
   awk '/^(insensitive|sensitive|memmem|double-byte)\// {print "  " $1 "  " $NF}'

@@ -21,7 +21,9 @@
 //    file's row comes, and the whole search's time.
 //
 // window_bench.exe FOLDER PATTERN NEEDLE RUNS [EXE]
-// (EXE: another build of kestrune.exe to time in place of this build's)
+// window_bench.exe --one-click FOLDER PATTERN NEEDLE [EXE]
+// (EXE: another build of kestrune.exe to time in place of this build's;
+// --one-click times one click alone and prints: rows click)
 // prints one tab-separated line of medians in seconds, and ratios:
 //   rows click listing console_listing before_listing floor console_floor
 //   click/(console_listing+console_floor) click/(listing+floor) click/max(listing,floor)
@@ -190,13 +192,56 @@ bool timeWithoutConsole(const std::wstring& folder, const std::wstring& patterns
                      &times.first.firstRow, &times.first.whole) == 5;
 }
 
+// The clicks on "&Search" in kestrune.exe started without a console, set to
+// search `folder` with SubFolders: this build's, or `exe` copied into the
+// program's folder. Seconds of each click, the last search's rows, and the
+// program's exit code.
+struct Clicks {
+  std::vector<double> seconds;
+  long rows = -1;
+  DWORD exitCode = 0;
+};
+
+bool timeClicks(const TempFolder& root, const std::wstring& folder, const std::wstring& patterns,
+                const std::wstring& needle, int runs, const wchar_t* exe, Clicks& clicks) {
+  if (exe) {
+    makeFolder(root / L"app");
+    if (!CopyFileW(exe, (root / L"app\\kestrune.exe").c_str(), TRUE)) return false;
+  }
+  Kestrune app(root / L"app", L"", StartConsole::None);
+  if (!app.window()) return false;
+  app.setText(IDC_SEARCH_TEXT, needle);
+  app.setText(IDC_FILE_PATTERNS, patterns);
+  app.setText(IDC_FOLDER, folder);
+  app.setChecked(IDC_SUBFOLDERS, true);
+  for (int run = 0; run < runs; ++run) {
+    const double start = seconds();
+    app.click(IDC_SEARCH_BUTTON);
+    clicks.seconds.push_back(seconds() - start);
+  }
+  clicks.rows = static_cast<long>(SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0));
+  clicks.exitCode = app.close();
+  return true;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 6 && std::wstring(argv[1]) == L"--without-console")
     return listWithoutConsole(argv[2], argv[3], std::max(1, _wtoi(argv[4])), argv[5]);
+  if (argc >= 5 && std::wstring(argv[1]) == L"--one-click") {
+    // One search alone, nothing read before it: with the page cache dropped
+    // just before, a search as the first one after a start of the machine.
+    const TempFolder root;
+    Clicks clicks;
+    if (!timeClicks(root, argv[2], argv[3], argv[4], 1, argc > 5 ? argv[5] : nullptr, clicks)) return 1;
+    std::printf("%ld\t%.3f\n", clicks.rows, clicks.seconds.front());
+    return static_cast<int>(clicks.exitCode);
+  }
   if (argc < 5) {
-    std::fprintf(stderr, "usage: window_bench FOLDER PATTERN NEEDLE RUNS [EXE]\n");
+    std::fprintf(stderr,
+                 "usage: window_bench FOLDER PATTERN NEEDLE RUNS [EXE]\n"
+                 "       window_bench --one-click FOLDER PATTERN NEEDLE [EXE]\n");
     return 2;
   }
   const std::wstring folder = argv[1], patterns = argv[2], needle = argv[3];
@@ -214,29 +259,14 @@ int wmain(int argc, wchar_t** argv) {
 
   const double consoleFloor = timeFloor(candidates(request, listFile), runs);
 
-  if (argc > 5) {
-    makeFolder(root / L"app");
-    if (!CopyFileW(argv[5], (root / L"app\\kestrune.exe").c_str(), TRUE)) return 1;
-  }
-  Kestrune app(root / L"app", L"", StartConsole::None);
-  if (!app.window()) return 1;
-  app.setText(IDC_SEARCH_TEXT, needle);
-  app.setText(IDC_FILE_PATTERNS, patterns);
-  app.setText(IDC_FOLDER, folder);
-  app.setChecked(IDC_SUBFOLDERS, true);
-  std::vector<double> clicks;
-  for (int run = 0; run < runs; ++run) {
-    const double start = seconds();
-    app.click(IDC_SEARCH_BUTTON);
-    clicks.push_back(seconds() - start);
-  }
-  const auto rows = SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0);
-  const double click = median(clicks);
+  Clicks clicks;
+  if (!timeClicks(root, folder, patterns, needle, runs, argc > 5 ? argv[5] : nullptr, clicks)) return 1;
+  const double click = median(clicks.seconds);
   const double listing = detached.listing, floor = detached.floor;
   const FirstRowTimes& first = detached.first;
-  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.3f\t%.3f\n",
-              static_cast<long>(rows), click, listing, console, detached.before, floor, consoleFloor,
-              click / (console + consoleFloor), click / (listing + floor), click / std::max(listing, floor),
-              listing / console, first.firstRow, first.whole, first.firstRow / first.whole);
-  return static_cast<int>(app.close());
+  std::printf("%ld\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.2f\t%.2f\t%.2f\t%.2f\t%.3f\t%.3f\t%.3f\n", clicks.rows, click,
+              listing, console, detached.before, floor, consoleFloor, click / (console + consoleFloor),
+              click / (listing + floor), click / std::max(listing, floor), listing / console, first.firstRow,
+              first.whole, first.firstRow / first.whole);
+  return static_cast<int>(clicks.exitCode);
 }
