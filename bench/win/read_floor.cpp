@@ -26,12 +26,6 @@ std::vector<std::wstring> candidates(const SearchRequest& request, const std::ws
   return paths;
 }
 
-UniqueHandle openCandidate(const std::wstring& path) {
-  return UniqueHandle(CreateFileW(exactFileSystemPath(path).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-}
-
 void readFloor(const std::vector<std::wstring>& paths) {
   static std::vector<char> buffer(CandidatePieceSize);
   for (const std::wstring& path : paths) {

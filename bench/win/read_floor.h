@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "engine/search_request.h"
-#include "platform/unique_handle.h"
 
 // The candidate paths of a list file, as the scan composes them.
 std::vector<std::wstring> candidates(const SearchRequest& request, const std::wstring& listFile);
-
-// Opens a candidate as the scan does.
-UniqueHandle openCandidate(const std::wstring& path);
 
 // Every byte of every candidate read through one reused buffer, nothing tested.
 void readFloor(const std::vector<std::wstring>& paths);

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "clock.h"
+#include "engine/candidate_test.h"
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/listing_rules.h"

@@ -19,12 +19,16 @@ CandidateTest::CandidateTest(std::string_view needle, bool caseSensitive, const 
       finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
-bool CandidateTest::holdsNeedle(const std::wstring& path) {
+UniqueHandle openCandidate(const std::wstring& path) {
   // Shared with writers and deleters, so that a file an editor or a logger
   // holds open is still searched.
-  const UniqueHandle file(CreateFileW(exactFileSystemPath(path).c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  return UniqueHandle(CreateFileW(exactFileSystemPath(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+bool CandidateTest::holdsNeedle(const std::wstring& path) {
+  const UniqueHandle file = openCandidate(path);
   // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
   // device, which must never be read.
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;

@@ -7,10 +7,15 @@
 #include "engine/stream_search.h"
 #include "platform/code_page_facts.h"
 #include "platform/code_page_lowering.h"
+#include "platform/unique_handle.h"
 
 // How much of a candidate is read at a time: small enough to be tested while
 // still in the cache, large enough that the calls cost little.
 inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
+
+// Opens a listed file by its exact name, for reading, shared with writers
+// and deleters.
+UniqueHandle openCandidate(const std::wstring& path);
 
 class CandidateTest {
  public:

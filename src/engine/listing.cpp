@@ -9,11 +9,6 @@
 
 namespace {
 
-bool isFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(fileSystemPath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // The program's own environment, which every listing command inherits.
 bool isEnvironmentVariable(std::u16string_view name) {
   const std::wstring wide = toSystemWide(name);
@@ -25,7 +20,7 @@ bool isEnvironmentVariable(std::u16string_view name) {
 
 // The folder whose entries DIR names in a bare listing of folder\pattern.
 std::string bareListedFolder(const std::string& folder, const std::string& pattern, const CodePageFacts& facts) {
-  return listedFolder(folder, pattern, mayNameFolder(pattern) && isFolder(folder + '\\' + pattern), facts);
+  return listedFolder(folder, pattern, mayNameFolder(pattern) && folderAt(toWide(folder + '\\' + pattern)), facts);
 }
 
 }  // namespace
@@ -58,14 +53,17 @@ UniqueHandle startHidden(const std::wstring& commandLine) {
   return UniqueHandle(process.hProcess);
 }
 
-void runHiddenAndWait(const std::wstring& commandLine) {
-  const UniqueHandle process = startHidden(commandLine);
-  if (!process) return;
-  WaitForSingleObject(process.get(), INFINITE);
+void waitForChild(HANDLE process) {
+  WaitForSingleObject(process, INFINITE);
   // Read as every child's is; the search goes by the lines DIR wrote, which
   // say more than whether it found anything.
   DWORD exitCode = 0;
-  GetExitCodeProcess(process.get(), &exitCode);
+  GetExitCodeProcess(process, &exitCode);
+}
+
+void runHiddenAndWait(const std::wstring& commandLine) {
+  const UniqueHandle process = startHidden(commandLine);
+  if (process) waitForChild(process.get());
 }
 
 std::optional<std::wstring> buildListingCommand(const SearchRequest& request, std::string_view pattern,

@@ -13,6 +13,9 @@
 // it cannot be started; failures pass silently.
 UniqueHandle startHidden(const std::wstring& commandLine);
 
+// Waits for a started child to end and reads its exit code.
+void waitForChild(HANDLE process);
+
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::wstring& commandLine);
 

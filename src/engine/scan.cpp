@@ -144,39 +144,21 @@ bool startAt(HANDLE file, std::uint64_t offset) {
   return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) != FALSE;
 }
 
-// The interpreter is the program's own child: ended, and waited for, so that
-// it writes nothing more.
-void endEarly(const UniqueHandle& process) {
-  TerminateProcess(process.get(), 1);
-  WaitForSingleObject(process.get(), INFINITE);
-}
-
 // Runs one command and takes its lines while it runs. False once the search
 // is over.
 bool listAndScanOne(const ListingCommand& command, ListScan& scan) {
   if (scan.stopRequested()) return false;
   const UniqueHandle process = startHidden(command.commandLine);
   if (process) {
-    for (;;) {
-      if (!scan.readLines(command.listedFolder, NoLimit)) {
-        // Stopped, or the list has ended for this search and the command
-        // may finish.
-        if (scan.stopped())
-          endEarly(process);
-        else
-          WaitForSingleObject(process.get(), INFINITE);
-        return false;
-      }
-      if (scan.stopRequested()) {
-        endEarly(process);
-        return false;
-      }
-      if (WaitForSingleObject(process.get(), WaitSliceMs) != WAIT_TIMEOUT) break;
-    }
-    // Read as every child's is; the search goes by the lines DIR wrote,
-    // which say more than whether it found anything.
-    DWORD exitCode = 0;
-    GetExitCodeProcess(process.get(), &exitCode);
+    bool goOn = true;
+    do goOn = scan.readLines(command.listedFolder, NoLimit) && !scan.stopRequested();
+    while (goOn && WaitForSingleObject(process.get(), WaitSliceMs) == WAIT_TIMEOUT);
+    // A stopped search ends the interpreter, the program's own child, so that
+    // it writes nothing more; a list that has ended for this search lets the
+    // command finish.
+    if (scan.stopped()) TerminateProcess(process.get(), 1);
+    waitForChild(process.get());
+    if (!goOn) return false;
   }
   return scan.endPart(command.listedFolder);
 }

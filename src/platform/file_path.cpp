@@ -98,6 +98,15 @@ std::wstring systemCommandInterpreter() {
   return folder.empty() ? folder : folder + L"cmd.exe";
 }
 
+bool anythingAt(const std::wstring& path) {
+  return GetFileAttributesW(fileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool folderAt(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(fileSystemPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 std::optional<std::uint64_t> fileSizeAt(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;

@@ -37,6 +37,10 @@ std::wstring windowsFolder();
 // empty when the system folder cannot be had.
 std::wstring systemCommandInterpreter();
 
+// Whether anything (a file or a folder) is at `path`, and whether a folder is.
+bool anythingAt(const std::wstring& path);
+bool folderAt(const std::wstring& path);
+
 // The size of the file at `path`, or nothing when no file is there: none at
 // all, a folder, or one being deleted that can no longer be opened.
 std::optional<std::uint64_t> fileSizeAt(const std::wstring& path);

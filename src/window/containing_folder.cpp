@@ -16,17 +16,13 @@ std::wstring systemExplorer() {
   return folder.empty() ? folder : folder + L"explorer.exe";
 }
 
-bool exists(const std::wstring& path) {
-  return GetFileAttributesW(fileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 // Explorer's own argument, in quotes: Explorer reads its command line itself,
 // and no interpreter sees it, so blanks, commas, "&", "%" and "^" reach it as
 // they are (a path holds no quote).
 std::wstring explorerArgument(const std::wstring& path) {
-  if (exists(path)) return L"/select,\"" + path + L"\"";
+  if (anythingAt(path)) return L"/select,\"" + path + L"\"";
   const std::wstring folder = folderOfPath(path);
-  if (!folder.empty() && exists(folder)) return L"\"" + folder + L"\"";
+  if (!folder.empty() && anythingAt(folder)) return L"\"" + folder + L"\"";
   return {};
 }
 

@@ -32,11 +32,6 @@ std::wstring firstDroppedItem(HDROP drop) {
   return item;
 }
 
-bool isFolder(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(fileSystemPath(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 }  // namespace
 
 void acceptDroppedFolders() { DragAcceptFiles(MainWindow, TRUE); }
@@ -45,7 +40,7 @@ void takeDroppedFolder(HDROP drop) {
   const FinishedDrop finished(drop);
   const std::wstring item = firstDroppedItem(drop);
   if (item.empty()) return;
-  const std::wstring folder = isFolder(item) ? item : folderOfPath(item);
+  const std::wstring folder = folderAt(item) ? item : folderOfPath(item);
   if (folder.empty()) return;
   SetWindowTextW(GetDlgItem(MainWindow, IDC_FOLDER), folder.c_str());
 }
