@@ -18,7 +18,7 @@ std::vector<std::wstring> candidates(const SearchRequest& request, const std::ws
   std::vector<char> buffer(64 * 1024);
   for (DWORD read = 0; ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr) && read;)
     lines.append(buffer.data(), read);
-  const std::u16string folder = toUtf16(toWide(request.folder));
+  const std::u16string folder = request.folder;
   std::vector<std::wstring> paths;
   std::u16string line;
   while (lines.next(line)) paths.push_back(toSystemWide(composeCandidatePath(request, folder, line)));

@@ -18,6 +18,8 @@
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
+#include "engine/search.h"
+#include "platform/utf16.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
@@ -66,13 +68,13 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   SearchInputs inputs;
-  inputs.folder = toAnsi(argv[1]);
-  inputs.filePatterns = toAnsi(argv[2]);
-  inputs.searchText = toAnsi(argv[3]);
+  inputs.folder = toUtf16(argv[1]);
+  inputs.filePatterns = toUtf16(argv[2]);
+  inputs.searchText = toUtf16(argv[3]);
   inputs.caseSensitive = _wtoi(argv[4]);
   inputs.subfolders = 1;
   const CodePageFacts facts = systemCodePageFacts();
-  const SearchRequest request = requestFrom(inputs, facts);
+  const SearchRequest request = capturedRequest(inputs);
   const std::wstring mode = argv[5];
   const int runs = std::max(1, _wtoi(argv[6]));
 
@@ -82,7 +84,7 @@ int wmain(int argc, wchar_t** argv) {
       std::wstring(temp) + L"kestrune_bench_" + std::to_wstring(GetCurrentProcessId()) + L".txt";
   const double listingStart = seconds();
   removeStaleListFile(listFile);
-  runListingCommands(listingCommands(request, listFile, facts));
+  runListingCommands(listingCommands(request, listFile));
   const double listing = seconds() - listingStart;
 
   const std::vector<std::wstring> paths = candidates(request, listFile);

@@ -41,6 +41,8 @@
 #include "engine/listing.h"
 #include "engine/listing_rules.h"
 #include "engine/scan.h"
+#include "engine/search.h"
+#include "platform/utf16.h"
 #include "harness/console_start.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -54,11 +56,11 @@ namespace {
 SearchRequest listingRequest(const std::wstring& folder, const std::wstring& patterns,
                              const std::string& searchText = {}) {
   SearchInputs inputs;
-  inputs.folder = toAnsi(folder);
-  inputs.filePatterns = toAnsi(patterns);
-  inputs.searchText = searchText;
+  inputs.folder = toUtf16(folder);
+  inputs.filePatterns = toUtf16(patterns);
+  inputs.searchText = toUtf16(toWide(searchText));
   inputs.subfolders = 1;
-  return requestFrom(inputs, systemCodePageFacts());
+  return capturedRequest(inputs);
 }
 
 // When the search's first row came, and when the search ended.
@@ -109,7 +111,7 @@ FirstRowTimes timeFirstRow(const std::wstring& folder, const std::wstring& patte
     // The program makes the file before its loop opens it, as here.
     UniqueHandle(CreateFileW(listFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr));
-    listAndScan(request, needle, listFile, freshLinesFrom, listingCommands(request, listFile, facts), facts, clock);
+    listAndScan(request, needle, listFile, freshLinesFrom, listingCommands(request, listFile), facts, clock);
     wholes.push_back(clock.sinceStart());
     firstRows.push_back(clock.firstRow());
   }
@@ -141,7 +143,7 @@ double timeFloor(const std::vector<std::wstring>& paths, int runs) {
 }
 
 void listWithConsole(const SearchRequest& request, const std::wstring& listFile) {
-  for (const ListingCommand& command : listingCommands(request, listFile, systemCodePageFacts()))
+  for (const ListingCommand& command : listingCommands(request, listFile))
     runWithConsoleAndWait(command.commandLine);
 }
 
@@ -159,7 +161,7 @@ int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns,
   const SearchRequest request = listingRequest(folder, patterns);
   const std::wstring listFile = resultFile + L".list";
   const double program = timeListing(
-      listFile, runs, [&] { runListingCommands(listingCommands(request, listFile, systemCodePageFacts())); });
+      listFile, runs, [&] { runListingCommands(listingCommands(request, listFile)); });
   const double before = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
   const double floor = timeFloor(candidates(request, listFile), runs);
   const FirstRowTimes first = timeFirstRow(folder, patterns, listFile, runs);

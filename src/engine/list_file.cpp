@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/file_path.h"
 #include "platform/file_virtualization.h"
@@ -67,20 +68,24 @@ std::wstring ownLocalAppDataFolder() {
 
 std::wstring listFilePath() { return executableFolder() + ListFileName; }
 
-std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop) {
+std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop,
+                                             std::vector<std::wstring>* refusedPlaces) {
   // The test of the folder must not pass where only the program's writes
   // would be redirected.
   const FileVirtualizationOff asTheInterpreterSeesIt;
   bool stopped = false;
+  std::vector<std::wstring> refused;
   // Each folder is asked for only when the one before refused: the per-user
   // one is made when it is first needed.
   for (auto folder : {executableFolder, ownLocalAppDataFolder, temporaryFolder}) {
-    if (auto place = writablePlaceIn(folder(), stop, stopped)) return place;
+    const std::wstring place = folder();
+    if (auto found = writablePlaceIn(place, stop, stopped)) return found;
     if (stopped) return std::nullopt;
+    if (!place.empty()) refused.push_back(place + ListFileName);
   }
-  // Nowhere to write: the commands add nothing, and the scan reads what the
-  // executable folder's list file holds of its own.
-  return placeAt(listFilePath(), stop);
+  // Nowhere to write: a search now would show nothing, and say nothing.
+  if (refusedPlaces) *refusedPlaces = std::move(refused);
+  return std::nullopt;
 }
 
 std::uint64_t removeStaleListFile(const std::wstring& listFile) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/held_file_lock.h"
 
@@ -38,5 +39,7 @@ struct ListFilePlace {
 // be written would read as "no file holds the text".
 // The hold on a place is a lock on "kestrune_dir.lock" beside the list file;
 // while another copy holds it, this one waits, until `stop` says to give up,
-// and then there is no place.
-std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop = {});
+// and then there is no place. Nor is there one when every place refuses the
+// file; `refusedPlaces`, when given, then lists the paths tried.
+std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop = {},
+                                             std::vector<std::wstring>* refusedPlaces = nullptr);

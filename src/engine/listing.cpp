@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "engine/listing_rules.h"
-#include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/long_path.h"
 #include "platform/utf16.h"
 
 namespace {
@@ -18,16 +20,65 @@ bool isEnvironmentVariable(std::u16string_view name) {
   return GetLastError() != ERROR_ENVVAR_NOT_FOUND;  // set, to the empty text
 }
 
+// The interpreter is not long-path aware: a path it is given of MAX_PATH
+// characters or more, once resolved, is one it cannot open, and Wine's DIR
+// then lists the current folder instead.
+bool interpreterTakes(const std::u16string& path) {
+  const std::optional<std::wstring> full = resolvedPath(toSystemWide(path));
+  return full && full->size() < ShortPathLimit;
+}
+
+// The folder as the interpreter can be given it for `pattern`: as it is, or
+// through the short form the file system keeps for it; nothing when neither
+// is short enough.
+std::optional<std::u16string> folderForInterpreter(const std::u16string& folder, std::u16string_view pattern) {
+  if (interpreterTakes(searchPath(folder, pattern))) return folder;
+  const std::optional<std::wstring> shortForm = shortPathOf(toSystemWide(folder));
+  if (!shortForm) return std::nullopt;
+  std::u16string shortFolder = normalizeFolder(toUtf16(*shortForm));
+  if (!interpreterTakes(searchPath(shortFolder, pattern))) return std::nullopt;
+  return shortFolder;
+}
+
 // The folder whose entries DIR names in a bare listing of folder\pattern.
-std::string bareListedFolder(const std::string& folder, const std::string& pattern, const CodePageFacts& facts) {
-  return listedFolder(folder, pattern, mayNameFolder(pattern) && folderAt(toWide(folder + '\\' + pattern)), facts);
+std::u16string bareListedFolder(const std::u16string& folder, const std::u16string& pattern) {
+  return listedFolder(folder, pattern, mayNameFolder(pattern) && folderAt(toSystemWide(searchPath(folder, pattern))));
+}
+
+// The folder as DIR will take it, with a backslash where it names a drive or
+// the current drive's root ("C:" alone is the current folder of drive C).
+std::wstring folderAsListed(const std::u16string& folder) {
+  if (folder.empty() || folder.back() == u':') return toSystemWide(folder) + L'\\';
+  return toSystemWide(folder);
+}
+
+// Why the folder cannot be listed as it is spelled, as the system says it;
+// 0 when it can. Looked at in extended-length form, in which every name is
+// taken as spelled: "D:\Work " with its blank names no folder, though the
+// plain form would quietly drop the blank.
+DWORD folderError(const std::u16string& folder) {
+  const std::wstring exact = exactFileSystemPath(folderAsListed(folder));
+  const DWORD attributes = GetFileAttributesW(exact.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError();
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return ERROR_DIRECTORY;
+  std::wstring entries = exact;
+  if (entries.back() != L'\\') entries += L'\\';
+  entries += L'*';
+  WIN32_FIND_DATAW found;
+  const UniqueFindHandle listing(FindFirstFileW(entries.c_str(), &found));
+  if (listing) return ERROR_SUCCESS;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
 }
 
 }  // namespace
 
 UniqueHandle startHidden(const std::wstring& commandLine) {
   const std::wstring interpreter = systemCommandInterpreter();
-  if (interpreter.empty()) return {};
+  if (interpreter.empty()) {
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return {};
+  }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -41,14 +92,19 @@ UniqueHandle startHidden(const std::wstring& commandLine) {
   // cannot be started detached, it is started as a console program.
   const DWORD attempts[] = {NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, NORMAL_PRIORITY_CLASS};
   BOOL started = FALSE;
+  DWORD error = ERROR_SUCCESS;
   for (const DWORD flags : attempts) {
     std::wstring writable = commandLine;  // CreateProcessW may write into it
     started = CreateProcessW(interpreter.c_str(), writable.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
                              &startup, &process);
     if (started) break;
+    error = GetLastError();
   }
   SetErrorMode(previousMode);
-  if (!started) return {};
+  if (!started) {
+    SetLastError(error);
+    return {};
+  }
   CloseHandle(process.hThread);
   return UniqueHandle(process.hProcess);
 }
@@ -66,32 +122,54 @@ void runHiddenAndWait(const std::wstring& commandLine) {
   if (process) waitForChild(process.get());
 }
 
-std::optional<std::wstring> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                                const std::wstring& listFile, const CodePageFacts& facts) {
-  const std::optional<std::string> head = listingCommandHead(request, pattern, facts);
-  if (!head) return std::nullopt;
-  const std::optional<std::u16string> command =
-      listingCommandLine(toUtf16(toWide(*head)), toUtf16(listFile), isEnvironmentVariable);
-  if (!command) return std::nullopt;
-  return toSystemWide(*command);
+ListingPlan planListing(const SearchRequest& request, const std::wstring& listFile) {
+  ListingPlan plan;
+  const std::u16string list = toUtf16(listFile);
+  for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
+    const std::optional<std::u16string> folder = folderForInterpreter(request.folder, pattern);
+    if (!folder) {
+      plan.skipped.push_back({pattern, PatternProblem::SearchPathTooLong, {}, ShortPathLimit});
+      continue;
+    }
+    ListingCommandText command =
+        listingCommandText(*folder, pattern, request.listingSwitches, list, isEnvironmentVariable);
+    if (command.problem != PatternProblem::None) {
+      plan.skipped.push_back({pattern, command.problem, std::move(command.variable), 0});
+      continue;
+    }
+    std::u16string listed = request.listingSwitches == BareSwitches ? bareListedFolder(*folder, pattern) : *folder;
+    plan.commands.push_back({toSystemWide(command.line), std::move(listed)});
+  }
+  return plan;
 }
 
-std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile,
-                                            const CodePageFacts& facts) {
-  std::vector<ListingCommand> commands;
-  // Never an interpreter lying at the root of the current drive.
-  if (systemCommandInterpreter().empty()) return commands;
-  const std::vector<std::string> patterns = splitPatterns(request.filePatterns);
-  for (std::size_t i = 0; i < patterns.size(); ++i) {
-    if (!patternSpelled(request, i)) continue;
-    const std::string& pattern = patterns[i];
-    std::optional<std::wstring> command = buildListingCommand(request, pattern, listFile, facts);
-    if (!command) continue;
-    const std::string folder =
-        request.listingSwitches == BareSwitches ? bareListedFolder(request.folder, pattern, facts) : request.folder;
-    commands.push_back({std::move(*command), toUtf16(toWide(folder))});
+std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile) {
+  return planListing(request, listFile).commands;
+}
+
+std::optional<SearchRefusal> folderRefusal(const SearchRequest& request) {
+  SearchRefusal refusal{RefusalReason::FolderUnusable, request.typedFolder};
+  if (request.folder.find(u'"') != std::u16string::npos) {
+    refusal.reason = RefusalReason::FolderHasDoubleQuote;
+    return refusal;
   }
-  return commands;
+  if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable)) {
+    refusal.reason = RefusalReason::FolderHasVariable;
+    refusal.variable = std::move(*variable);
+    return refusal;
+  }
+  if (const DWORD error = folderError(request.folder)) {
+    refusal.systemError = error;
+    return refusal;
+  }
+  const std::vector<std::u16string> patterns = splitPatterns(request.filePatterns);
+  if (std::none_of(patterns.begin(), patterns.end(),
+                   [&](const std::u16string& pattern) { return folderForInterpreter(request.folder, pattern); })) {
+    refusal.reason = RefusalReason::FolderTooLong;
+    refusal.limit = ShortPathLimit;
+    return refusal;
+  }
+  return std::nullopt;
 }
 
 void runListingCommands(const std::vector<ListingCommand>& commands) {

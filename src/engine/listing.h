@@ -5,12 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/search_refusal.h"
 #include "engine/search_request.h"
-#include "platform/code_page_facts.h"
 #include "platform/unique_handle.h"
 
 // Starts one command hidden and returns its process, or an empty handle when
-// it cannot be started; failures pass silently.
+// it cannot be started, with the system's reason as the last error.
 UniqueHandle startHidden(const std::wstring& commandLine);
 
 // Waits for a started child to end and reads its exit code.
@@ -19,11 +19,6 @@ void waitForChild(HANDLE process);
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::wstring& commandLine);
 
-// The command line that appends DIR's bare listing of one pattern to the
-// list file, or nothing when the pattern builds none.
-std::optional<std::wstring> buildListingCommand(const SearchRequest& request, std::string_view pattern,
-                                                const std::wstring& listFile, const CodePageFacts& facts);
-
 // One pattern's command, and the folder that the bare names it lists are
 // relative to.
 struct ListingCommand {
@@ -31,11 +26,22 @@ struct ListingCommand {
   std::u16string listedFolder;
 };
 
-// One command per pattern, in pattern order; a pattern that builds no
-// command is passed over, and without the system's command interpreter there
-// are none at all. `facts` are the system code page's.
-std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile,
-                                            const CodePageFacts& facts);
+// The commands of a request, one per pattern in pattern order, and the
+// patterns that build none.
+struct ListingPlan {
+  std::vector<ListingCommand> commands;
+  std::vector<SkippedPattern> skipped;
+};
+ListingPlan planListing(const SearchRequest& request, const std::wstring& listFile);
+
+// The same commands alone.
+std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile);
+
+// What about the request's folder keeps every pattern from being listed as
+// typed, if anything: a double quote, a variable the interpreter would
+// expand, a folder that is not there as spelled, is no folder or cannot be
+// listed, or one too long for the interpreter with every pattern.
+std::optional<SearchRefusal> folderRefusal(const SearchRequest& request);
 
 // Runs each command to its end before the next starts.
 void runListingCommands(const std::vector<ListingCommand>& commands);

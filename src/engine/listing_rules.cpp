@@ -34,115 +34,107 @@ constexpr std::size_t CommandLineLimit = 32766;
 
 }  // namespace
 
-std::string normalizeFolder(std::string text, const CodePageFacts& facts) {
-  while (endsWithByte(text, '\\', facts)) text.pop_back();
+std::u16string normalizeFolder(std::u16string text) {
+  while (!text.empty() && text.back() == u'\\') text.pop_back();
   return text;
 }
 
-std::vector<std::string_view> patternFields(std::string_view filePatterns) {
-  std::vector<std::string_view> fields;
+std::vector<std::u16string> splitPatterns(std::u16string_view filePatterns) {
+  std::vector<std::u16string> patterns;
   for (std::size_t start = 0; start <= filePatterns.size();) {
-    const std::size_t space = std::min(filePatterns.find(' ', start), filePatterns.size());
-    if (space > start) fields.push_back(filePatterns.substr(start, space - start));
+    const std::size_t space = std::min(filePatterns.find(u' ', start), filePatterns.size());
+    if (space > start) patterns.emplace_back(filePatterns.substr(start, space - start));
     start = space + 1;
   }
   // Nothing but blanks: one empty pattern, which lists every entry.
-  if (fields.empty()) fields.push_back(filePatterns.substr(0, 0));
-  return fields;
-}
-
-std::vector<std::string> splitPatterns(std::string_view filePatterns) {
-  const std::vector<std::string_view> fields = patternFields(filePatterns);
-  return {fields.begin(), fields.end()};
+  if (patterns.empty()) patterns.emplace_back();
+  return patterns;
 }
 
 std::string_view listingSwitchesFor(std::int32_t subfolders) {
   return subfolders != 0 ? RecursiveSwitches : BareSwitches;
 }
 
-bool expandsVariable(std::u16string_view text, const IsVariableDefinedFn& isDefined) {
+std::optional<std::u16string> expandedVariable(std::u16string_view text, const IsVariableDefinedFn& isDefined) {
   // Every percent sign is tried as an opening one, also one that closed an
   // undefined name: whichever way the interpreter goes on after such a
   // name, no name it could expand is missed.
   for (std::size_t open = text.find(u'%'); open != std::u16string_view::npos;) {
     const std::size_t close = text.find(u'%', open + 1);
-    if (close == std::u16string_view::npos) return false;
+    if (close == std::u16string_view::npos) return std::nullopt;
     const std::u16string_view inside = text.substr(open + 1, close - open - 1);
     // %NAME:~1,2% and %NAME:a=b% take parts of NAME's value.
     const std::u16string_view name = inside.substr(0, inside.find(u':'));
-    if (namesVariable(inside, isDefined) || namesVariable(name, isDefined)) return true;
+    if (namesVariable(inside, isDefined) || namesVariable(name, isDefined))
+      return std::u16string(text.substr(open, close - open + 1));
     open = close;
   }
-  return false;
+  return std::nullopt;
 }
 
-std::optional<std::string> listingCommandHead(const SearchRequest& request, std::string_view pattern,
-                                              const CodePageFacts& facts) {
-  if (findByte(request.folder, '"', facts) != std::string_view::npos ||
-      findByte(pattern, '"', facts) != std::string_view::npos)
-    return std::nullopt;
-  if (!request.folderSpelled) return std::nullopt;
+bool expandsVariable(std::u16string_view text, const IsVariableDefinedFn& isDefined) {
+  return expandedVariable(text, isDefined).has_value();
+}
+
+std::u16string searchPath(std::u16string_view folder, std::u16string_view pattern) {
+  std::u16string path(folder);
+  path += u'\\';
+  path += pattern;
+  return path;
+}
+
+ListingCommandText listingCommandText(std::u16string_view folder, std::u16string_view pattern,
+                                      std::string_view listingSwitches, std::u16string_view listFile,
+                                      const IsVariableDefinedFn& isDefined) {
+  if (pattern.find(u'"') != std::u16string_view::npos || listFile.find(u'"') != std::u16string_view::npos)
+    return {{}, PatternProblem::DoubleQuote, {}};
   // /U: the listing in UTF-16, every name exactly as the file system spells
   // it; an 8-bit one spells what its code page lacks by a look-alike, which
   // names another file. /D: the user's AutoRun command must not run first
   // and change what DIR writes. /V:OFF: where the registry turns delayed
   // expansion on, "!" in a name would be eaten and !NAME! expanded.
-  std::string head = "cmd /U /D /V:OFF /C Dir \"";
-  head += request.folder;
-  head += '\\';
-  head += pattern;
-  head += '"';
-  head += request.listingSwitches;
-  head += " >> ";
-  return head;
-}
-
-std::optional<std::u16string> listingCommandLine(std::u16string_view head, std::u16string_view listFile,
-                                                 const IsVariableDefinedFn& isDefined) {
-  if (listFile.find(u'"') != std::u16string_view::npos) return std::nullopt;
-  std::u16string command(head);
+  std::u16string command = u"cmd /U /D /V:OFF /C Dir \"";
+  command += searchPath(folder, pattern);
   command += u'"';
+  command.append(listingSwitches.begin(), listingSwitches.end());
+  command += u" >> \"";
   command += listFile;
   command += u'"';
   // A variable may also span the folder and the pattern, or reach into the
   // list file's path, so the whole command is looked at.
-  if (expandsVariable(command, isDefined) || command.size() > CommandLineLimit) return std::nullopt;
-  return command;
+  if (std::optional<std::u16string> variable = expandedVariable(command, isDefined))
+    return {{}, PatternProblem::Variable, std::move(*variable)};
+  if (command.size() > CommandLineLimit) return {{}, PatternProblem::CommandTooLong, {}};
+  return {std::move(command), PatternProblem::None, {}};
 }
 
-bool mayNameFolder(std::string_view pattern) { return pattern.find_first_of("*?<>") == std::string_view::npos; }
+bool mayNameFolder(std::u16string_view pattern) {
+  return pattern.find_first_of(u"*?<>") == std::u16string_view::npos;
+}
 
 namespace {
 
-// A trail byte of a double-byte character can be a backslash; a slash, below
-// every trail byte's range, never is.
-bool endsWithSeparator(std::string_view text, const CodePageFacts& facts) {
-  return endsWithByte(text, '\\', facts) || (!text.empty() && text.back() == '/');
-}
+bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
-std::string_view withoutTrailingSeparators(std::string_view text, const CodePageFacts& facts) {
-  while (endsWithSeparator(text, facts)) text.remove_suffix(1);
+std::u16string_view withoutTrailingSeparators(std::u16string_view text) {
+  while (!text.empty() && isSeparator(text.back())) text.remove_suffix(1);
   return text;
 }
 
 }  // namespace
 
-std::string_view patternFolderPart(std::string_view pattern, const CodePageFacts& facts) {
-  const std::size_t backslash = findLastByte(pattern, '\\', facts);
-  const std::size_t slash = pattern.rfind('/');
-  std::size_t end = 0;  // just past the last separator
-  if (backslash != std::string_view::npos) end = backslash + 1;
-  if (slash != std::string_view::npos) end = std::max(end, slash + 1);
-  return withoutTrailingSeparators(pattern.substr(0, end), facts);
+std::u16string_view patternFolderPart(std::u16string_view pattern) {
+  const std::size_t separator = pattern.find_last_of(u"\\/");
+  if (separator == std::u16string_view::npos) return {};
+  return withoutTrailingSeparators(pattern.substr(0, separator + 1));
 }
 
-std::string listedFolder(std::string_view folder, std::string_view pattern, bool patternNamesFolder,
-                         const CodePageFacts& facts) {
-  const std::string_view part = withoutTrailingSeparators(
-      patternNamesFolder && mayNameFolder(pattern) ? pattern : patternFolderPart(pattern, facts), facts);
-  std::string listed(folder);
+std::u16string listedFolder(std::u16string_view folder, std::u16string_view pattern, bool patternNamesFolder) {
+  const std::u16string_view part =
+      withoutTrailingSeparators(patternNamesFolder && mayNameFolder(pattern) ? pattern : patternFolderPart(pattern));
+  std::u16string listed(folder);
   if (!part.empty()) {
-    listed += '\\';
+    listed += u'\\';
     listed += part;
   }
   return listed;

@@ -1,7 +1,11 @@
 #pragma once
 // Where a search puts its rows: the window's result list, or a test's vector.
-// It also hears from the search while it runs, and may ask it to stop.
+// It also hears from the search while it runs, may ask it to stop, and is
+// told why a search could not run.
 #include <string>
+#include <vector>
+
+#include "engine/search_refusal.h"
 
 class ResultSink {
  public:
@@ -14,6 +18,10 @@ class ResultSink {
   virtual void showProgress() {}
   // Asked as often: whether the search should end now, keeping its rows.
   virtual bool stopRequested() { return false; }
+  // The search did not run: nothing was listed and there are no rows.
+  virtual void searchRefused(const SearchRefusal&) {}
+  // The search ran to its end without these patterns, in pattern order.
+  virtual void patternsSkipped(const std::vector<SkippedPattern>&) {}
 
  protected:
   ~ResultSink() = default;

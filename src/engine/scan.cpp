@@ -145,21 +145,24 @@ bool startAt(HANDLE file, std::uint64_t offset) {
 }
 
 // Runs one command and takes its lines while it runs. False once the search
-// is over.
-bool listAndScanOne(const ListingCommand& command, ListScan& scan) {
+// is over: stopped, the list ended, or the interpreter could not be started,
+// which `startError` then tells.
+bool listAndScanOne(const ListingCommand& command, ListScan& scan, std::uint32_t& startError) {
   if (scan.stopRequested()) return false;
   const UniqueHandle process = startHidden(command.commandLine);
-  if (process) {
-    bool goOn = true;
-    do goOn = scan.readLines(command.listedFolder, NoLimit) && !scan.stopRequested();
-    while (goOn && WaitForSingleObject(process.get(), WaitSliceMs) == WAIT_TIMEOUT);
-    // A stopped search ends the interpreter, the program's own child, so that
-    // it writes nothing more; a list that has ended for this search lets the
-    // command finish.
-    if (scan.stopped()) TerminateProcess(process.get(), 1);
-    waitForChild(process.get());
-    if (!goOn) return false;
+  if (!process) {
+    startError = GetLastError();
+    return false;
   }
+  bool goOn = true;
+  do goOn = scan.readLines(command.listedFolder, NoLimit) && !scan.stopRequested();
+  while (goOn && WaitForSingleObject(process.get(), WaitSliceMs) == WAIT_TIMEOUT);
+  // A stopped search ends the interpreter, the program's own child, so that
+  // it writes nothing more; a list that has ended for this search lets the
+  // command finish.
+  if (scan.stopped()) TerminateProcess(process.get(), 1);
+  waitForChild(process.get());
+  if (!goOn) return false;
   return scan.endPart(command.listedFolder);
 }
 
@@ -171,16 +174,19 @@ std::string makeNeedle(const SearchRequest& request) {
   return needle;
 }
 
-void listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
-                 std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands, const CodePageFacts& facts,
-                 ResultSink& results) {
-  if (commands.empty()) return;
+ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+                           std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
+                           const CodePageFacts& facts, ResultSink& results) {
+  ListAndScanEnd end;
+  if (commands.empty()) return end;
   // Opened before the first command runs, so that it is read as it grows.
   const UniqueHandle file = openListFile(listFile);
-  if (!file || !startAt(file.get(), freshLinesFrom)) return;
+  if (!file || !startAt(file.get(), freshLinesFrom)) return end;
   ListScan scan(request, needle, file.get(), freshLinesFrom, facts, results);
   for (const ListingCommand& command : commands)
-    if (!listAndScanOne(command, scan)) return;
+    if (!listAndScanOne(command, scan, end.startError)) break;
+  end.stopped = scan.stopped();
+  return end;
 }
 
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
@@ -188,5 +194,5 @@ void scanListFile(const SearchRequest& request, std::string_view needle, const s
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;
   ListScan scan(request, needle, file.get(), startOffset, facts, results);
-  scan.endPart(toUtf16(toWide(request.folder)));
+  scan.endPart(request.folder);
 }

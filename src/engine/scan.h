@@ -24,7 +24,11 @@ std::string makeNeedle(const SearchRequest& request);
 // file; the list file itself is never one. When `results` asks to stop, the
 // running command is ended and nothing more is listed or tested.
 // `facts` are the system code page's.
-void listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+struct ListAndScanEnd {
+  bool stopped = false;
+  std::uint32_t startError = 0;  // why a command could not be started; the search then ends
+};
+ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
                  std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands, const CodePageFacts& facts,
                  ResultSink& results);
 

@@ -1,40 +1,84 @@
 #include "engine/search.h"
 
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
+#include "platform/ansi_text.h"
+#include "platform/file_path.h"
 #include "platform/system_code_page.h"
+#include "platform/utf16.h"
 
 SearchRequest TheSearchRequest;
 
 namespace {
 
-void captureRequest(const SearchInputs& inputs, const CodePageFacts& facts) {
-  TheSearchRequest = requestFrom(inputs, facts);
+// A text with a character that the code page cannot spell is in no file as
+// typed; its stand-in would match other text.
+std::optional<SearchRefusal> searchTextRefusal(const SearchRequest& request) {
+  if (request.unspelledCharacters.empty()) return std::nullopt;
+  SearchRefusal refusal{RefusalReason::SearchTextUnspelled, request.typedFolder};
+  refusal.characters = request.unspelledCharacters;
+  refusal.codePage = GetACP();
+  return refusal;
+}
+
+SearchRefusal interpreterRefusal(std::uint32_t error) {
+  SearchRefusal refusal{RefusalReason::InterpreterNotStarted, TheSearchRequest.typedFolder};
+  refusal.interpreter = toUtf16(systemCommandInterpreter());
+  refusal.systemError = error;
+  return refusal;
 }
 
 }  // namespace
 
-void captureRequest(const SearchInputs& inputs) { captureRequest(inputs, systemCodePageFacts()); }
+SearchRequest capturedRequest(const SearchInputs& inputs) {
+  SearchRequest request = requestFrom(inputs);
+  AnsiSpelling spelled = spellInAnsi(toSystemWide(request.typedSearchText));
+  request.searchText = std::move(spelled.text);
+  request.unspelledCharacters = toUtf16(spelled.unspelled);
+  return request;
+}
+
+void captureRequest(const SearchInputs& inputs) { TheSearchRequest = capturedRequest(inputs); }
 
 void runSearch(const SearchInputs& inputs, ResultSink& results) {
   const CodePageFacts facts = systemCodePageFacts();
-  captureRequest(inputs, facts);
+  captureRequest(inputs);
   const SearchRequest& request = TheSearchRequest;
   const std::string needle = makeNeedle(request);
   results.clearResults();
-  // Escape also ends the waiting for another copy's search.
-  const std::optional<ListFilePlace> list = prepareListFile([&results] {
-    results.showProgress();
-    return results.stopRequested();
-  });
-  if (!list) return;
-  const std::vector<ListingCommand> commands = listingCommands(request, list->path, facts);
-  // A text with a character that the code page cannot spell is in no file as
-  // typed; its stand-in would match other text.
-  if (!request.searchTextSpelled) {
-    runListingCommands(commands);
+  std::optional<SearchRefusal> refusal = searchTextRefusal(request);
+  if (!refusal) refusal = folderRefusal(request);
+  if (!refusal && systemCommandInterpreter().empty()) refusal = interpreterRefusal(ERROR_FILE_NOT_FOUND);
+  if (refusal) {
+    results.searchRefused(*refusal);
     return;
   }
-  listAndScan(request, needle, list->path, list->freshLinesFrom, commands, facts, results);
+  // Escape also ends the waiting for another copy's search.
+  std::vector<std::wstring> refusedPlaces;
+  const std::optional<ListFilePlace> list = prepareListFile(
+      [&results] {
+        results.showProgress();
+        return results.stopRequested();
+      },
+      &refusedPlaces);
+  if (!list) {
+    if (refusedPlaces.empty()) return;  // stopped
+    SearchRefusal noPlace{RefusalReason::NoListFilePlace, request.typedFolder};
+    for (const std::wstring& place : refusedPlaces) noPlace.places.push_back(toUtf16(place));
+    results.searchRefused(noPlace);
+    return;
+  }
+  const ListingPlan plan = planListing(request, list->path);
+  const ListAndScanEnd end =
+      listAndScan(request, needle, list->path, list->freshLinesFrom, plan.commands, facts, results);
+  if (end.startError)
+    results.searchRefused(interpreterRefusal(end.startError));
+  else if (!end.stopped && !plan.skipped.empty())
+    results.patternsSkipped(plan.skipped);
 }

@@ -3,9 +3,16 @@
 #include "engine/result_sink.h"
 #include "engine/search_request.h"
 
-// Overwrites all six fields of TheSearchRequest from the inputs.
+// The request of the inputs, the search text spelled in the system's ANSI
+// code page.
+SearchRequest capturedRequest(const SearchInputs& inputs);
+
+// Overwrites every field of TheSearchRequest from the inputs.
 void captureRequest(const SearchInputs& inputs);
 
 // Captures the inputs, lists the candidates with one DIR command per pattern,
-// then scans them, reporting the rows to `results` in list order.
+// and scans them while they are listed, reporting the rows to `results` in
+// list order. A search that cannot run as typed tells `results` why before
+// anything is listed; patterns that cannot be listed as typed are passed
+// over and named when the others' search has ended.
 void runSearch(const SearchInputs& inputs, ResultSink& results);

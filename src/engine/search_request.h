@@ -1,12 +1,11 @@
 #pragma once
-// The program's one search request: what the window's inputs said at the last
-// capture, in the system ANSI code page.
+// The program's one search request: what the window's inputs said at the
+// last capture. The folder and the patterns are UTF-16 exactly as typed, so
+// that any name the file system can hold is searched; the search text is
+// compared as bytes, in the system ANSI code page.
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include "platform/code_page_facts.h"
 
 inline constexpr std::string_view RecursiveSwitches = " /b  /s ";
 inline constexpr std::string_view BareSwitches = " /b ";
@@ -15,43 +14,38 @@ inline constexpr std::string_view BareSwitches = " /b ";
 struct SearchInputs {
   std::int32_t caseSensitive = 0;  // check states: 0 clear, non-zero set
   std::int32_t subfolders = 0;
-  std::string searchText;
-  std::string filePatterns;
-  std::string folder;  // as typed
-  // Byte offsets, in each text, where the code page's default character
-  // stands in for a character that the code page cannot spell.
-  std::vector<std::size_t> searchTextStandIns;
-  std::vector<std::size_t> filePatternsStandIns;
-  std::vector<std::size_t> folderStandIns;
+  std::u16string searchText;
+  std::u16string filePatterns;
+  std::u16string folder;
 };
 
 struct SearchRequest {
-  std::string searchText;
-  std::string filePatterns;
-  std::string folder;       // the folder searched: without its quotes, without trailing backslashes
-  std::string typedFolder;  // as the box held it, without trailing backslashes: what the settings keep
+  std::u16string typedSearchText;  // as the box held it: what the settings keep
+  std::string searchText;          // in the ANSI code page: the bytes looked for
+  // The characters of the typed text that the code page cannot spell, each
+  // once: a stand-in for one would match other text. Empty when it spells all.
+  std::u16string unspelledCharacters;
+  std::u16string filePatterns;  // as typed
+  std::u16string folder;        // searched: without its quotes, with backslashes only, none trailing
+  std::u16string typedFolder;   // as the box held it, without trailing backslashes: what the settings keep
   std::int32_t caseSensitive = 0;
   std::int32_t subfolders = 0;
   std::string listingSwitches;  // RecursiveSwitches or BareSwitches
-  // Whether the code page spelled each text as typed. A stand-in for a
-  // character it cannot spell names another file, or none, and is not the
-  // text looked for. Patterns in splitPatterns order; none listed: all are.
-  bool searchTextSpelled = true;
-  bool folderSpelled = true;
-  std::vector<bool> patternsSpelled;
 };
 
-// All six fields from the inputs: the switches follow the SubFolders state,
-// the folder is normalised in the code page the texts are in; and which of
-// the texts the code page spelled.
-SearchRequest requestFrom(const SearchInputs& inputs, const CodePageFacts& facts);
+// The request of the inputs, but for the search text's ANSI spelling, which
+// only the system knows: the switches follow the SubFolders state and the
+// folder is made the one searched.
+SearchRequest requestFrom(const SearchInputs& inputs);
 
-// A folder text pasted with its quotes (Explorer's "Copy as path" gives
-// "D:\Work") names the folder between them: no folder's name holds a double
-// quote. Any other text is returned as it is, its quotes included.
-std::string_view folderBetweenQuotes(std::string_view text);
+// The folder that a typed folder text names: pasted with its quotes
+// (Explorer's "Copy as path" gives "D:\Work") it is the folder between them,
+// since no folder's name holds a double quote; forward slashes, as many
+// programs write paths, are backslashes; trailing backslashes go.
+std::u16string searchedFolder(std::u16string_view typed);
 
-// Whether pattern `index` (in splitPatterns order) was spelled as typed.
-bool patternSpelled(const SearchRequest& request, std::size_t index);
+// A text that begins and ends with a double quote without the two; any other
+// text as it is, its quotes included.
+std::u16string_view folderBetweenQuotes(std::u16string_view text);
 
 extern SearchRequest TheSearchRequest;

@@ -68,9 +68,9 @@ AnsiSpelling spellInAnsi(std::wstring_view wide) {
   for (std::size_t i = 0; i < wide.size();) {
     const bool pair = IS_HIGH_SURROGATE(wide[i]) && i + 1 < wide.size() && IS_LOW_SURROGATE(wide[i + 1]);
     const std::size_t units = pair ? 2 : 1;
-    const std::string piece = narrow(wide.substr(i, units), exact);
-    if (!exact) spelling.standIns.push_back(spelling.text.size());
-    spelling.text += piece;
+    const std::wstring_view character = wide.substr(i, units);
+    spelling.text += narrow(character, exact);
+    if (!exact && spelling.unspelled.find(character) == std::wstring::npos) spelling.unspelled += character;
     i += units;
   }
   return spelling;

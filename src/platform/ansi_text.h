@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 std::wstring toWide(std::string_view ansi);
 
@@ -18,10 +17,10 @@ std::string toAnsi(std::wstring_view wide);
 // every character of it.
 std::optional<std::string> toAnsiExactly(std::wstring_view wide);
 
-// The ANSI text, and where in it the code page's default character stands in
-// for a character that the code page cannot spell.
+// The ANSI text, and the characters that the code page's default character
+// stands in for there, each once, in the order they first come.
 struct AnsiSpelling {
   std::string text;
-  std::vector<std::size_t> standIns;  // byte offsets into `text`, ascending
+  std::wstring unspelled;
 };
 AnsiSpelling spellInAnsi(std::wstring_view wide);

@@ -63,6 +63,17 @@ std::wstring exactFileSystemPath(const std::wstring& path) {
   return withExtendedLengthPrefix(full);
 }
 
+std::optional<std::wstring> shortPathOf(const std::wstring& path) {
+  const std::wstring exact = exactFileSystemPath(path);
+  const DWORD needed = GetShortPathNameW(exact.c_str(), nullptr, 0);
+  if (needed == 0) return std::nullopt;
+  std::wstring shortPath(needed, L'\0');
+  const DWORD length = GetShortPathNameW(exact.c_str(), shortPath.data(), needed);
+  if (length == 0 || length >= needed) return std::nullopt;
+  shortPath.resize(length);
+  return withoutExtendedLengthPrefix(shortPath);
+}
+
 std::wstring localAppDataFolder() {
   return folderFrom([](DWORD size, wchar_t* buffer) { return GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, size); });
 }

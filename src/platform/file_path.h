@@ -18,6 +18,10 @@ std::wstring fileSystemPath(std::wstring path);
 // last name is kept as listed.
 std::wstring exactFileSystemPath(const std::wstring& path);
 
+// The short (8.3) form of a path, in plain form, or nothing where the file
+// system has none.
+std::optional<std::wstring> shortPathOf(const std::wstring& path);
+
 // The full path that the file functions would resolve `path` to, or nothing
 // when it cannot be resolved.
 std::optional<std::wstring> resolvedPath(const std::wstring& path);

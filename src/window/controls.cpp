@@ -2,12 +2,9 @@
 
 #include <windows.h>
 
-#include "platform/ansi_text.h"
 #include "window/main_window.h"
 
-namespace {
-
-std::wstring wideControlText(int id) {
+std::wstring controlText(int id) {
   const HWND control = GetDlgItem(MainWindow, id);
   const int length = GetWindowTextLengthW(control);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
@@ -16,13 +13,9 @@ std::wstring wideControlText(int id) {
   return text;
 }
 
-}  // namespace
-
-std::string controlText(int id) { return toAnsi(wideControlText(id)); }
-
-AnsiSpelling spelledControlText(int id) { return spellInAnsi(wideControlText(id)); }
-
-void setControlText(int id, std::string_view text) { SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str()); }
+void setControlText(int id, std::wstring_view text) {
+  SetWindowTextW(GetDlgItem(MainWindow, id), std::wstring(text).c_str());
+}
 
 std::size_t textLimit(int id) {
   // A box that is missing still gets what a box holds before any limit is

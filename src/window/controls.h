@@ -1,18 +1,15 @@
 #pragma once
 // The main window's controls, and the operations on them that the search
-// engine and the settings store use. Texts are 8-bit, in the ANSI code page.
+// engine and the settings store use. Texts are UTF-16 as the boxes hold them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "platform/ansi_text.h"
 #include "window/control_ids.h"
 
-std::string controlText(int id);
-// The same text, with where the code page could not spell it.
-AnsiSpelling spelledControlText(int id);
-void setControlText(int id, std::string_view text);
+std::wstring controlText(int id);
+void setControlText(int id, std::wstring_view text);
 
 // The most characters that a text box takes from the keyboard.
 std::size_t textLimit(int id);

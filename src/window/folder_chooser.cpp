@@ -5,7 +5,6 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/ansi_text.h"
 #include "window/controls.h"
 #include "window/main_window.h"
 
@@ -64,13 +63,12 @@ bool pathOfItem(PCIDLIST_ABSOLUTE item, std::wstring& path) {
 
 }  // namespace
 
-std::string browseForFolder(std::string_view title, std::string_view startFolder, UINT flags, int offsetX, int offsetY,
-                            HWND owner) {
-  const std::wstring wideTitle = toWide(title);
-  const DialogStart start{toWide(startFolder), offsetX, offsetY, owner};
+std::wstring browseForFolder(const std::wstring& title, const std::wstring& startFolder, UINT flags, int offsetX,
+                             int offsetY, HWND owner) {
+  const DialogStart start{startFolder, offsetX, offsetY, owner};
   BROWSEINFOW info{};
   info.hwndOwner = owner;
-  info.lpszTitle = wideTitle.c_str();
+  info.lpszTitle = title.c_str();
   info.ulFlags = flags | BIF_NEWDIALOGSTYLE;
   info.lpfn = folderDialogCallback;
   info.lParam = reinterpret_cast<LPARAM>(&start);
@@ -79,12 +77,12 @@ std::string browseForFolder(std::string_view title, std::string_view startFolder
   std::wstring path;
   const bool hasPath = pathOfItem(chosen, path);
   CoTaskMemFree(chosen);
-  return hasPath ? toAnsi(path) : std::string();
+  return hasPath ? path : std::wstring();
 }
 
 void chooseFolder() {
   constexpr UINT Flags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN | BIF_NONEWFOLDERBUTTON;  // 0x203
-  const std::string folder =
-      browseForFolder("Select Starting Folder for Search", controlText(IDC_FOLDER), Flags, 100, 100, MainWindow);
+  const std::wstring folder =
+      browseForFolder(L"Select Starting Folder for Search", controlText(IDC_FOLDER), Flags, 100, 100, MainWindow);
   if (!folder.empty()) setControlText(IDC_FOLDER, folder);
 }

@@ -12,5 +12,5 @@ void chooseFolder();
 // Shows the folder dialog modally to `owner`, its top-left corner offset from
 // the owner's, opened on `startFolder`. Returns the chosen folder's path, or
 // empty text when the dialog was cancelled or the choice has no path.
-std::string browseForFolder(std::string_view title, std::string_view startFolder, UINT flags, int offsetX, int offsetY,
-                            HWND owner);
+std::wstring browseForFolder(const std::wstring& title, const std::wstring& startFolder, UINT flags, int offsetX,
+                             int offsetY, HWND owner);

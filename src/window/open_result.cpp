@@ -12,18 +12,6 @@
 
 namespace {
 
-// The short (8.3) form of a path, or nothing where the file system has none.
-std::optional<std::wstring> shortPathOf(const std::wstring& path) {
-  const std::wstring exact = exactFileSystemPath(path);
-  const DWORD needed = GetShortPathNameW(exact.c_str(), nullptr, 0);
-  if (needed == 0) return std::nullopt;
-  std::wstring shortPath(needed, L'\0');
-  const DWORD length = GetShortPathNameW(exact.c_str(), shortPath.data(), needed);
-  if (length == 0 || length >= needed) return std::nullopt;
-  shortPath.resize(length);
-  return withoutExtendedLengthPrefix(shortPath);
-}
-
 // The shell takes no path of MAX_PATH characters or more, in either form. A
 // long result opens through the short form of its folder, keeping its own
 // name, whose extension picks the application; where even that is too long,

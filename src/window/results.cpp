@@ -45,6 +45,10 @@ void ResultListSink::showProgress() {
 
 bool ResultListSink::stopRequested() { return escape_.pressed(); }
 
+void ResultListSink::searchRefused(const SearchRefusal& refusal) { report_.refusal = refusal; }
+
+void ResultListSink::patternsSkipped(const std::vector<SkippedPattern>& skipped) { report_.skipped = skipped; }
+
 std::wstring selectedResultText() {
   const HWND list = resultList();
   const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "engine/result_sink.h"
 #include "window/escape_key.h"
+#include "window/search_report.h"
 
 // The rows of the main window's result list. While a search adds rows the
 // list does not redraw by itself: redrawing after every row makes a search
@@ -23,8 +24,14 @@ class ResultListSink final : public ResultSink {
   void addResult(const std::wstring& path) override;
   void showProgress() override;
   bool stopRequested() override;
+  void searchRefused(const SearchRefusal& refusal) override;
+  void patternsSkipped(const std::vector<SkippedPattern>& skipped) override;
+
+  // What the search had to say, to be said once the wait is over.
+  const SearchReport& report() const { return report_; }
 
  private:
+  SearchReport report_;
   bool redrawOff_ = false;
   bool undrawnRows_ = false;
   ULONGLONG lastDrawn_ = 0;

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "engine/search_request.h"
+#include "platform/ansi_text.h"
+#include "platform/utf16.h"
 #include "settings/settings_file.h"
 #include "window/controls.h"
 #include "window/main_window.h"
@@ -28,18 +30,19 @@ void load() {
 
   const StoredInputs& inputs = settings.inputs;
   SearchRequest& request = TheSearchRequest;
+  request.typedSearchText = toUtf16(toWide(inputs.searchText));
   request.searchText = inputs.searchText;
-  request.filePatterns = inputs.filePatterns;
-  request.typedFolder = inputs.folder;
-  request.folder = folderBetweenQuotes(inputs.folder);
+  request.filePatterns = toUtf16(toWide(inputs.filePatterns));
+  request.typedFolder = toUtf16(toWide(inputs.folder));
+  request.folder = searchedFolder(request.typedFolder);
   request.caseSensitive = inputs.caseSensitive;
   request.subfolders = inputs.subfolders;
 
   setCheckState(IDC_CASE_SENSITIVE, request.caseSensitive);
   setCheckState(IDC_SUBFOLDERS, request.subfolders);
-  setControlText(IDC_SEARCH_TEXT, request.searchText);
-  setControlText(IDC_FILE_PATTERNS, request.filePatterns);
-  setControlText(IDC_FOLDER, request.typedFolder);
+  setControlText(IDC_SEARCH_TEXT, toSystemWide(request.typedSearchText));
+  setControlText(IDC_FILE_PATTERNS, toSystemWide(request.filePatterns));
+  setControlText(IDC_FOLDER, toSystemWide(request.typedFolder));
 }
 
 // No placement is kept for a minimized or maximized window, so that the next
@@ -53,8 +56,9 @@ std::optional<WindowPlacement> restoredPlacement() {
 
 void save() {
   const SearchRequest& request = TheSearchRequest;
-  saveSettings(restoredPlacement(), StoredInputs{request.searchText, request.filePatterns, request.typedFolder,
-                                                 request.caseSensitive, request.subfolders});
+  saveSettings(restoredPlacement(),
+               StoredInputs{toAnsi(toSystemWide(request.typedSearchText)), toAnsi(toSystemWide(request.filePatterns)),
+                            toAnsi(toSystemWide(request.typedFolder)), request.caseSensitive, request.subfolders});
 }
 
 }  // namespace

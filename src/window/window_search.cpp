@@ -1,30 +1,30 @@
 #include "window/window_search.h"
 
-#include <utility>
-
 #include "engine/search.h"
+#include "platform/utf16.h"
 #include "window/controls.h"
 #include "window/results.h"
+#include "window/search_report.h"
 #include "window/wait_cursor.h"
 
 SearchInputs readSearchInputs() {
   SearchInputs inputs;
   inputs.caseSensitive = checkState(IDC_CASE_SENSITIVE);
   inputs.subfolders = checkState(IDC_SUBFOLDERS);
-  AnsiSpelling searchText = spelledControlText(IDC_SEARCH_TEXT);
-  AnsiSpelling filePatterns = spelledControlText(IDC_FILE_PATTERNS);
-  AnsiSpelling folder = spelledControlText(IDC_FOLDER);
-  inputs.searchText = std::move(searchText.text);
-  inputs.searchTextStandIns = std::move(searchText.standIns);
-  inputs.filePatterns = std::move(filePatterns.text);
-  inputs.filePatternsStandIns = std::move(filePatterns.standIns);
-  inputs.folder = std::move(folder.text);
-  inputs.folderStandIns = std::move(folder.standIns);
+  inputs.searchText = toUtf16(controlText(IDC_SEARCH_TEXT));
+  inputs.filePatterns = toUtf16(controlText(IDC_FILE_PATTERNS));
+  inputs.folder = toUtf16(controlText(IDC_FOLDER));
   return inputs;
 }
 
 void searchFromWindow() {
-  const WaitCursor wait;
-  ResultListSink results;
-  runSearch(readSearchInputs(), results);
+  SearchReport report;
+  {
+    const WaitCursor wait;
+    ResultListSink results;
+    runSearch(readSearchInputs(), results);
+    report = results.report();
+  }
+  // Said once the search is over and its rows are drawn, with the normal cursor.
+  tellSearchReport(report);
 }

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read(bytes, 1 + size % 5) != whole) std::abort();
   std::size_t total = 0;
   SearchInputs inputs;
-  inputs.folder = "C:\\data\\";
-  const SearchRequest request = requestFrom(inputs, CodePageFacts{});
+  inputs.folder = u"C:\\data\\";
+  const SearchRequest request = requestFrom(inputs);
   for (const std::u16string& line : whole) {
     if (line.find(u'\r') != std::u16string::npos || line.find(u'\x1A') != std::u16string::npos) std::abort();
     total += line.size() * 2;

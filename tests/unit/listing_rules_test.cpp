@@ -6,12 +6,9 @@
 #include <cctype>
 
 #include "engine/search_request.h"
-#include "support/code_pages.h"
 
 namespace {
 
-// The rules must answer alike for ASCII text in every kind of code page.
-const CodePageFacts AllKinds[] = {CodePageFacts{}, shiftJisFacts(), utf8Facts()};
 // ASCII text as UTF-16.
 std::u16string u16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -25,92 +22,71 @@ bool definedHere(std::u16string_view name) {
   return same("OS") || same("Path");
 }
 
-// The whole command line for an ASCII request, as the program composes it.
-std::optional<std::u16string> commandLine(const SearchRequest& request, std::string_view pattern,
-                                          std::string_view listFile,
-                                          const IsVariableDefinedFn& isDefined = definedHere) {
-  const std::optional<std::string> head = listingCommandHead(request, pattern, CodePageFacts{});
-  if (!head) return std::nullopt;
-  return listingCommandLine(u16(*head), u16(listFile), isDefined);
-}
+constexpr std::u16string_view List = u"Z:\\k\\kestrune_dir.txt";
 
-// The request a capture makes of these inputs, in code page 932 so that a
-// folder ending in a double-byte character keeps it.
-SearchRequest request(std::string folder, std::int32_t subfolders) {
+// The request a capture makes of these inputs.
+SearchRequest request(std::u16string folder, std::int32_t subfolders = 0, std::u16string patterns = u"*.txt") {
   SearchInputs inputs;
   inputs.folder = std::move(folder);
+  inputs.filePatterns = std::move(patterns);
   inputs.subfolders = subfolders;
-  return requestFrom(inputs, shiftJisFacts());
+  return requestFrom(inputs);
+}
+
+// The command of one pattern for a request, as the program composes it.
+ListingCommandText command(const SearchRequest& r, std::u16string_view pattern, std::u16string_view listFile = List,
+                           const IsVariableDefinedFn& isDefined = definedHere) {
+  return listingCommandText(r.folder, pattern, r.listingSwitches, listFile, isDefined);
 }
 
 TEST(NormalizeFolder, DropsTrailingBackslashesOnly) {
   const struct {
-    const char* typed;
-    const char* normalised;
+    const char16_t* typed;
+    const char16_t* normalised;
   } cases[] = {
-      {"", ""},
-      {"\\", ""},
-      {"\\\\\\", ""},
-      {"C:\\", "C:"},
-      {"C:\\data\\\\", "C:\\data"},
-      {"C:\\data", "C:\\data"},
-      {"\\\\server\\share\\docs\\", "\\\\server\\share\\docs"},  // a network path keeps its leading pair
-      {"\\data", "\\data"},                                      // root-relative stays root-relative
-      {"C:\\data\\ ", "C:\\data\\ "},                            // a blank after the backslash stops it
-      {"C:/data/", "C:/data/"},                                  // forward slashes are not backslashes
-      {"a\\\\b\\", "a\\\\b"},
-  };
-  for (const CodePageFacts& facts : AllKinds)
-    for (const auto& c : cases) EXPECT_EQ(normalizeFolder(c.typed, facts), c.normalised) << '"' << c.typed << '"';
-}
-
-// Shift-JIS folder names whose last byte is 0x5C (U+767A U+8868, katakana
-// SO, U+5341, U+80FD, U+4E88).
-TEST(NormalizeFolder, ADoubleByteCharacterEndingIn0x5CIsNoBackslash) {
-  const CodePageFacts sjis = shiftJisFacts();
-  const struct {
-    std::string typed;
-    std::string normalised;
-  } cases[] = {
-      {"C:\\\x94\xAD\x95\x5C", "C:\\\x94\xAD\x95\x5C"},
-      {"C:\\\x94\xAD\x95\x5C\\", "C:\\\x94\xAD\x95\x5C"},
-      {"C:\\\x94\xAD\x95\x5C\\\\\\", "C:\\\x94\xAD\x95\x5C"},
-      {"C:\\\x83\x5C", "C:\\\x83\x5C"},
-      {"\x8F\x5C\x94\x5C\x97\x5C", "\x8F\x5C\x94\x5C\x97\x5C"},
-      {"\x95\x5C", "\x95\x5C"},
-      {"\\\\server\\\x95\x5C\\", "\\\\server\\\x95\x5C"},
-      // A full-width equals sign is two lead-byte values: the backslash after it is one of its own.
-      {"C:\\\x81\x81\\", "C:\\\x81\x81"},
-      {"C:\\\x81\x81\x95\x5C", "C:\\\x81\x81\x95\x5C"},
+      {u"", u""},
+      {u"\\", u""},
+      {u"\\\\\\", u""},
+      {u"C:\\", u"C:"},
+      {u"C:\\data\\\\", u"C:\\data"},
+      {u"C:\\data", u"C:\\data"},
+      {u"\\\\server\\share\\docs\\", u"\\\\server\\share\\docs"},  // a network path keeps its leading pair
+      {u"\\data", u"\\data"},                                       // root-relative stays root-relative
+      {u"C:\\data\\ ", u"C:\\data\\ "},                             // a blank after the backslash stops it
+      {u"C:/data/", u"C:/data/"},                                   // forward slashes are not backslashes
+      {u"a\\\\b\\", u"a\\\\b"},
+      // U+8868 is 95 5C in code page 932: in UTF-16 no character hides a backslash.
+      {u"C:\\\u767a\u8868\\", u"C:\\\u767a\u8868"},
+      {u"C:\\\u0141\u00f3d\u017a\\\\", u"C:\\\u0141\u00f3d\u017a"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(normalizeFolder(c.typed, sjis), c.normalised) << testing::PrintToString(c.typed);
-  // In a single-byte code page 0x95 is a character of its own (a bullet in
-  // cp1252), and the backslash after it goes.
-  EXPECT_EQ(normalizeFolder("C:\\\x95\x5C", CodePageFacts{}), "C:\\\x95");
+    EXPECT_EQ(normalizeFolder(c.typed), c.normalised) << testing::PrintToString(std::u16string(c.typed));
 }
 
 TEST(SplitPatterns, SpacesSeparateAndOnlyABlankBoxGivesAnEmptyPattern) {
-  using List = std::vector<std::string>;
+  using List = std::vector<std::u16string>;
   const struct {
-    const char* text;
+    const char16_t* text;
     List patterns;
   } cases[] = {
-      {"*.bas *.txt", {"*.bas", "*.txt"}},
-      {"*.txt", {"*.txt"}},
-      {"", {""}},
-      {" ", {""}},
-      {"   ", {""}},
-      {"a  b", {"a", "b"}},
-      {"*.txt  *.log", {"*.txt", "*.log"}},
-      {" a", {"a"}},
-      {"a ", {"a"}},
-      {"*.txt ", {"*.txt"}},
-      {"  a   b  ", {"a", "b"}},
-      {"a\tb", {"a\tb"}},  // a tab does not separate
-      {"\t", {"\t"}},      // nor is it a blank
+      {u"*.bas *.txt", {u"*.bas", u"*.txt"}},
+      {u"*.txt", {u"*.txt"}},
+      {u"", {u""}},
+      {u" ", {u""}},
+      {u"   ", {u""}},
+      {u"a  b", {u"a", u"b"}},
+      {u"*.txt  *.log", {u"*.txt", u"*.log"}},
+      {u" a", {u"a"}},
+      {u"a ", {u"a"}},
+      {u"*.txt ", {u"*.txt"}},
+      {u"  a   b  ", {u"a", u"b"}},
+      {u"a\tb", {u"a\tb"}},  // a tab does not separate
+      {u"\t", {u"\t"}},      // nor is it a blank
+      {u"\u0141\u00f3d\u017a*.txt \U0001F600?.md", {u"\u0141\u00f3d\u017a*.txt", u"\U0001F600?.md"}},
+      {u"a\u00a0b", {u"a\u00a0b"}},  // a no-break space is part of its pattern
   };
-  for (const auto& c : cases) EXPECT_EQ(splitPatterns(c.text), c.patterns) << '"' << c.text << '"';
+  for (const auto& c : cases)
+    EXPECT_EQ(splitPatterns(c.text), c.patterns) << testing::PrintToString(std::u16string(c.text));
 }
 
 TEST(ListingSwitches, AreExactTexts) {
@@ -119,96 +95,100 @@ TEST(ListingSwitches, AreExactTexts) {
   EXPECT_EQ(listingSwitchesFor(-7), " /b  /s ");  // any non-zero value means set
 }
 
-TEST(ListingCommandHead, ComposesTheExactCommand) {
+TEST(ListingCommandText, ComposesTheExactCommand) {
   const struct {
-    const char* folder;
+    const char16_t* folder;
     int subfolders;
-    const char* pattern;
-    const char* head;
+    const char16_t* pattern;
+    const char16_t* line;
   } cases[] = {
-      {"C:\\data", 0, "*.txt", "cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> "},
-      {"C:\\data", 1, "*.txt", "cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  /s  >> "},
-      {"", 0, "*.txt", "cmd /U /D /V:OFF /C Dir \"\\*.txt\" /b  >> "},
-      {"C:\\data", 0, "", "cmd /U /D /V:OFF /C Dir \"C:\\data\\\" /b  >> "},
-      {"C:\\a & b|c<d>", 0, "x&y", "cmd /U /D /V:OFF /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> "},
-      {"C:\\wow!", 0, "!OS!.txt", "cmd /U /D /V:OFF /C Dir \"C:\\wow!\\!OS!.txt\" /b  >> "},
+      {u"C:\\data", 0, u"*.txt", u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"C:\\data", 1, u"*.txt",
+       u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  /s  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"", 0, u"*.txt", u"cmd /U /D /V:OFF /C Dir \"\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"C:\\data", 0, u"", u"cmd /U /D /V:OFF /C Dir \"C:\\data\\\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"C:\\a & b|c<d>", 0, u"x&y",
+       u"cmd /U /D /V:OFF /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"C:\\wow!", 0, u"!OS!.txt", u"cmd /U /D /V:OFF /C Dir \"C:\\wow!\\!OS!.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      // Characters of no 8-bit code page reach the interpreter as typed.
+      {u"C:\\Projekty\\\u0141\u00f3d\u017a", 1, u"\u0141\u00f3d\u017a*.txt",
+       u"cmd /U /D /V:OFF /C Dir \"C:\\Projekty\\\u0141\u00f3d\u017a\\\u0141\u00f3d\u017a*.txt\" /b  /s  >> "
+       u"\"Z:\\k\\kestrune_dir.txt\""},
+      {u"D:\\\u767a\u8868", 0, u"\U0001F600*",
+       u"cmd /U /D /V:OFF /C Dir \"D:\\\u767a\u8868\\\U0001F600*\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
   };
-  for (const CodePageFacts& facts : AllKinds)
-    for (const auto& c : cases) {
-      const auto head = listingCommandHead(request(c.folder, c.subfolders), c.pattern, facts);
-      ASSERT_TRUE(head.has_value()) << c.folder;
-      EXPECT_EQ(*head, c.head);
-    }
-  EXPECT_EQ(commandLine(request("C:\\data", 0), "*.txt", "Z:\\k\\kestrune_dir.txt"),
-            u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
-  // The list file's path is UTF-16 throughout: it needs no 8-bit spelling.
-  EXPECT_EQ(listingCommandLine(u"cmd >> ", u"C:\\Users\\\u015Eule\\kestrune_dir.txt", definedHere),
-            u"cmd >> \"C:\\Users\\\u015Eule\\kestrune_dir.txt\"");
-}
-
-TEST(ListingCommandHead, RefusesADoubleQuoteInFolderOrPattern) {
-  for (const CodePageFacts& facts : AllKinds) {
-    EXPECT_FALSE(listingCommandHead(request("C:\\da\"ta", 0), "*.txt", facts).has_value());
-    EXPECT_FALSE(listingCommandHead(request("C:\\data", 1), "\"&calc&\"", facts).has_value());
-    EXPECT_FALSE(listingCommandHead(request("\"", 0), "", facts).has_value());
+  for (const auto& c : cases) {
+    const ListingCommandText text = command(request(c.folder, c.subfolders), c.pattern);
+    EXPECT_EQ(text.problem, PatternProblem::None);
+    EXPECT_EQ(text.line, c.line);
   }
-  EXPECT_FALSE(listingCommandLine(u"cmd >> ", u"Z:\\a\" & calc & \"", definedHere).has_value());
+  // The list file's path is UTF-16 throughout: it needs no 8-bit spelling.
+  EXPECT_EQ(command(request(u"C:\\data"), u"*.txt", u"C:\\Users\\\u015Eule\\kestrune_dir.txt").line,
+            u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> \"C:\\Users\\\u015Eule\\kestrune_dir.txt\"");
 }
 
-TEST(RequestFrom, AFolderInQuotesIsTheFolderBetweenThem) {
+TEST(ListingCommandText, RefusesADoubleQuoteInThePatternOrTheListFile) {
+  EXPECT_EQ(command(request(u"C:\\data", 1), u"\"&calc&\"").problem, PatternProblem::DoubleQuote);
+  EXPECT_EQ(command(request(u"C:\\data"), u"a\"").problem, PatternProblem::DoubleQuote);
+  EXPECT_EQ(command(request(u"C:\\data"), u"*.txt", u"Z:\\a\" & calc & \"").problem, PatternProblem::DoubleQuote);
+  EXPECT_TRUE(command(request(u"C:\\data"), u"a\"").line.empty());
+}
+
+TEST(RequestFrom, TheFolderSearchedAndTheFolderKept) {
   const struct {
-    const char* typed;
-    const char* folder;  // searched
-    const char* kept;    // for the box and the settings
-    bool listed;
+    const char16_t* typed;
+    const char16_t* folder;  // searched
+    const char16_t* kept;    // for the box and the settings
   } cases[] = {
-      {"\"D:\\Work\\Reports\"", "D:\\Work\\Reports", "\"D:\\Work\\Reports\"", true},
-      {"\"D:\\\"", "D:", "\"D:\\\"", true},
-      {"\"D:\\Work\"\\\\", "D:\\Work", "\"D:\\Work\"", true},
-      {"\"\\\\server\\share\\\"", "\\\\server\\share", "\"\\\\server\\share\\\"", true},
-      {"\"\"", "", "\"\"", true},
-      {"D:\\Work\\", "D:\\Work", "D:\\Work", true},
-      {"\"D:\\Work", "\"D:\\Work", "\"D:\\Work", false},
-      {"D:\\Work\"", "D:\\Work\"", "D:\\Work\"", false},
-      {"\"", "\"", "\"", false},
-      {" \"D:\\Work\"", " \"D:\\Work\"", " \"D:\\Work\"", false},
-      {"\"D:\\Work\" ", "\"D:\\Work\" ", "\"D:\\Work\" ", false},
-      {"\"D:\\a\"b\"", "D:\\a\"b", "\"D:\\a\"b\"", false},
-      {"\"\"D:\\Work\"\"", "\"D:\\Work\"", "\"\"D:\\Work\"\"", false},
+      {u"\"D:\\Work\\Reports\"", u"D:\\Work\\Reports", u"\"D:\\Work\\Reports\""},
+      {u"\"D:\\\"", u"D:", u"\"D:\\\""},
+      {u"\"D:\\Work\"\\\\", u"D:\\Work", u"\"D:\\Work\""},
+      {u"\"\\\\server\\share\\\"", u"\\\\server\\share", u"\"\\\\server\\share\\\""},
+      {u"\"\"", u"", u"\"\""},
+      {u"D:\\Work\\", u"D:\\Work", u"D:\\Work"},
+      {u"\"D:\\Work", u"\"D:\\Work", u"\"D:\\Work"},  // one quote alone stays: the folder check names it
+      {u"D:\\Work\"", u"D:\\Work\"", u"D:\\Work\""},
+      {u"\"", u"\"", u"\""},
+      {u" \"D:\\Work\"", u" \"D:\\Work\"", u" \"D:\\Work\""},
+      {u"\"D:\\a\"b\"", u"D:\\a\"b", u"\"D:\\a\"b\""},
+      // Forward slashes are searched as backslashes and kept as typed.
+      {u"D:/Work/src", u"D:\\Work\\src", u"D:/Work/src"},
+      {u"D:/Work/src/", u"D:\\Work\\src", u"D:/Work/src/"},
+      {u"\"D:/Work/\"", u"D:\\Work", u"\"D:/Work/\""},
+      {u"//server/share/x", u"\\\\server\\share\\x", u"//server/share/x"},
+      {u"C:\\Projekty\\\u0141\u00f3d\u017a\\", u"C:\\Projekty\\\u0141\u00f3d\u017a", u"C:\\Projekty\\\u0141\u00f3d\u017a"},
   };
-  for (const CodePageFacts& facts : AllKinds)
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.typed);
-      SearchInputs inputs;
-      inputs.folder = c.typed;
-      const SearchRequest r = requestFrom(inputs, facts);
-      EXPECT_EQ(r.folder, c.folder);
-      EXPECT_EQ(r.typedFolder, c.kept);
-      const auto command = listingCommandHead(r, "*.txt", facts);
-      EXPECT_EQ(command.has_value(), c.listed);
-      inputs.folder = c.folder;
-      if (command && c.listed)  // the command that the folder typed without quotes gives
-        EXPECT_EQ(command, listingCommandHead(requestFrom(inputs, facts), "*.txt", facts));
-    }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::u16string(c.typed)));
+    const SearchRequest r = request(c.typed);
+    EXPECT_EQ(r.folder, c.folder);
+    EXPECT_EQ(r.typedFolder, c.kept);
+    EXPECT_EQ(searchedFolder(c.typed), c.folder);
+  }
 }
 
-TEST(ListingCommandHead, DoubleByteTextKeepsItsSecondBytesAndStillRefusesEveryQuote) {
-  const CodePageFacts sjis = shiftJisFacts();
-  // U+8868 ends in 0x5C, katakana A in "A": the path is passed on byte for byte.
-  EXPECT_EQ(listingCommandHead(request("C:\\\x95\x5C", 0), "\x83\x41*.txt", sjis),
-            "cmd /U /D /V:OFF /C Dir \"C:\\\x95\x5C\\\x83\x41*.txt\" /b  >> ");
-  // No double-byte character has a quote for its second byte: after a lead
-  // byte, a quote still ends the quoted path.
-  EXPECT_FALSE(listingCommandHead(request("C:\\\x95\"", 0), "*.txt", sjis).has_value());
-  EXPECT_FALSE(listingCommandHead(request("C:\\data", 0), "\x81\"&calc&\"", sjis).has_value());
-  EXPECT_FALSE(listingCommandHead(request("C:\\\x95\x5C", 0), "\x95\x5C\"", sjis).has_value());
+TEST(RequestFrom, KeepsEveryTextAsTyped) {
+  SearchInputs inputs;
+  inputs.searchText = u"\u0141\u00f3d\u017a \\ ";
+  inputs.filePatterns = u"  \u0141*.txt  ";
+  inputs.folder = u"C:\\\u0141\u00f3d\u017a ";
+  inputs.caseSensitive = 1;
+  inputs.subfolders = 1;
+  const SearchRequest r = requestFrom(inputs);
+  EXPECT_EQ(r.typedSearchText, inputs.searchText);
+  EXPECT_EQ(r.filePatterns, inputs.filePatterns);
+  EXPECT_EQ(r.typedFolder, inputs.folder);  // a trailing blank is no backslash
+  EXPECT_EQ(r.folder, inputs.folder);
+  EXPECT_EQ(r.caseSensitive, 1);
+  EXPECT_EQ(r.listingSwitches, " /b  /s ");
 }
 
-TEST(ListingCommandLine, RefusesACommandLineTooLongToStart) {
-  const std::u16string head = u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> ";
-  const std::size_t room = 32766 - head.size() - 2;  // the quotes around the list file's path
-  EXPECT_TRUE(listingCommandLine(head, std::u16string(room, u'a'), definedHere).has_value());
-  EXPECT_FALSE(listingCommandLine(head, std::u16string(room + 1, u'a'), definedHere).has_value());
+TEST(ListingCommandText, RefusesACommandLineTooLongToStart) {
+  const std::u16string line = command(request(u"C:\\data"), u"*.txt", u"").line;
+  const std::size_t room = 32766 - line.size();
+  EXPECT_EQ(command(request(u"C:\\data"), u"*.txt", std::u16string(room, u'a')).problem, PatternProblem::None);
+  EXPECT_EQ(command(request(u"C:\\data"), u"*.txt", std::u16string(room + 1, u'a')).problem,
+            PatternProblem::CommandTooLong);
 }
 
 TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
@@ -256,161 +236,101 @@ TEST(ExpandsVariable, CatchesEveryNameTheInterpreterWouldReplace) {
   EXPECT_FALSE(expandsVariable(u"\u2030OS\u2030", definedHere));
 }
 
-TEST(ListingCommandLine, RefusesWhatTheInterpreterWouldExpand) {
-  const char* list = "Z:\\k\\kestrune_dir.txt";
-  EXPECT_FALSE(commandLine(request("C:\\p%OS%q", 0), "*.txt", list).has_value());
-  EXPECT_FALSE(commandLine(request("C:\\data", 1), "%os%*.txt", list).has_value());
-  EXPECT_FALSE(commandLine(request("C:\\data", 0), "%DATE:~0,2%", list).has_value());
-  EXPECT_FALSE(commandLine(request("C:\\data", 0), "*.txt", "Z:\\%OS%\\kestrune_dir.txt").has_value());
-  // A sign in the folder and one in the list file's path make a name too.
-  EXPECT_FALSE(commandLine(request("C:\\a%", 0), "*.txt", "Z:\\%OS%x\\kestrune_dir.txt", [](std::u16string_view name) {
-                 return name == u"\\*.txt\" /b  >> \"Z:\\";
-               }).has_value());
+TEST(ExpandedVariable, IsThePieceTheInterpreterWouldReplace) {
+  EXPECT_EQ(expandedVariable(u"C:\\p%PATH%q", definedHere), u"%PATH%");
+  EXPECT_EQ(expandedVariable(u"a%NOSUCH%b%os:~1%c", definedHere), u"%os:~1%");
+  EXPECT_EQ(expandedVariable(u"%CD%", definedHere), u"%CD%");
+  EXPECT_FALSE(expandedVariable(u"100% %NOSUCH%", definedHere).has_value());
+}
+
+TEST(ListingCommandText, RefusesWhatTheInterpreterWouldExpand) {
+  const ListingCommandText inPattern = command(request(u"C:\\data", 1), u"%os%*.txt");
+  EXPECT_EQ(inPattern.problem, PatternProblem::Variable);
+  EXPECT_EQ(inPattern.variable, u"%os%");
+  EXPECT_TRUE(inPattern.line.empty());
+  EXPECT_EQ(command(request(u"C:\\data"), u"%DATE:~0,2%").problem, PatternProblem::Variable);
+  EXPECT_EQ(command(request(u"C:\\data"), u"*.txt", u"Z:\\%OS%\\kestrune_dir.txt").problem, PatternProblem::Variable);
+  // A sign in the folder and one in the pattern make a name too.
+  const ListingCommandText spanning = command(request(u"C:\\a%O"), u"S%.txt", List, [](std::u16string_view name) {
+    return name == u"O\\S";
+  });
+  EXPECT_EQ(spanning.problem, PatternProblem::Variable);
+  EXPECT_EQ(spanning.variable, u"%O\\S%");
   // A lone sign, or a pair around a name nothing defines, is listed as typed.
-  EXPECT_EQ(commandLine(request("C:\\100%", 0), "%NOSUCH%.txt", list),
+  EXPECT_EQ(command(request(u"C:\\100%"), u"%NOSUCH%.txt").line,
             u"cmd /U /D /V:OFF /C Dir \"C:\\100%\\%NOSUCH%.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\"");
   // What the predicate says decides: with nothing defined, only the
   // interpreter's own names are refused.
   const auto nothing = [](std::u16string_view) { return false; };
-  EXPECT_TRUE(commandLine(request("C:\\p%OS%q", 0), "*.txt", list, nothing).has_value());
-  EXPECT_FALSE(commandLine(request("C:\\p%CD%q", 0), "*.txt", list, nothing).has_value());
+  EXPECT_EQ(command(request(u"C:\\data"), u"p%OS%q", List, nothing).problem, PatternProblem::None);
+  EXPECT_EQ(command(request(u"C:\\data"), u"p%CD%q", List, nothing).problem, PatternProblem::Variable);
+}
+
+TEST(SearchPath, IsTheFolderABackslashAndThePattern) {
+  EXPECT_EQ(searchPath(u"C:\\data", u"*.txt"), u"C:\\data\\*.txt");
+  EXPECT_EQ(searchPath(u"", u"*.txt"), u"\\*.txt");  // the root of the current drive
+  EXPECT_EQ(searchPath(u"C:\\data", u""), u"C:\\data\\");
+  EXPECT_EQ(searchPath(u"C:", u"*"), u"C:\\*");
 }
 
 TEST(ListedFolder, IsTheFolderThatDirListedForThePattern) {
   const struct {
-    const char* folder;
-    const char* pattern;
+    const char16_t* folder;
+    const char16_t* pattern;
     bool patternNamesFolder;
-    const char* listed;
+    const char16_t* listed;
   } cases[] = {
-      {"C:\\data", "*.txt", false, "C:\\data"},
-      {"C:\\data", "docs\\*.txt", false, "C:\\data\\docs"},
-      {"C:\\data", "docs", true, "C:\\data\\docs"},  // DIR lists the folder's contents
-      {"C:\\data", "docs", false, "C:\\data"},       // a file named docs
-      {"C:\\data", "docs\\sub\\*.txt", false, "C:\\data\\docs\\sub"},
-      {"C:\\data", "..\\x\\*.txt", false, "C:\\data\\..\\x"},
-      {"C:\\data", "docs\\sub", true, "C:\\data\\docs\\sub"},
-      {"C:\\data", "docs\\", true, "C:\\data\\docs"},
-      {"C:\\data", "docs\\\\*.txt", false, "C:\\data\\docs"},
-      {"C:\\data", "docs/*.txt", false, "C:\\data\\docs"},  // the file system's other separator
-      {"C:\\data", "\\*.txt", false, "C:\\data"},
-      {"C:\\data", "", true, "C:\\data"},  // the folder itself
-      {"C:\\data", "..", true, "C:\\data\\.."},
-      {"C:\\data", "do?s", true, "C:\\data"},  // a wildcard pattern lists matching entries
-      {"C:\\data", "docs*", true, "C:\\data"},
-      {"", "docs\\*.txt", false, "\\docs"},  // the root of the current drive
-      {"", "*.txt", false, ""},
-  };
-  for (const CodePageFacts& facts : AllKinds)
-    for (const auto& c : cases) {
-      EXPECT_EQ(listedFolder(c.folder, c.pattern, c.patternNamesFolder, facts), c.listed)
-          << '"' << c.folder << "\\" << c.pattern << '"';
-    }
-}
-
-TEST(ListedFolder, ASecondByteThatLooksLikeABackslashIsNoSeparator) {
-  const CodePageFacts sjis = shiftJisFacts();
-  // U+8868 is 95 5C in code page 932: its second byte is no separator.
-  const struct {
-    const char* pattern;
-    bool patternNamesFolder;
-    const char* listed;
-  } cases[] = {
-      {"\x95\x5C*.txt", false, "C:\\data"},
-      {"\x95\x5C\\*.txt", false, "C:\\data\\\x95\x5C"},
-      {"docs\\\x95\x5C", true, "C:\\data\\docs\\\x95\x5C"},
-      {"\x95\x5C\\", true, "C:\\data\\\x95\x5C"},
-      {"a\x95\x5C"
-       "b\\\x83\x41*.txt",
-       false,
-       "C:\\data\\a\x95\x5C"
-       "b"},
+      {u"C:\\data", u"*.txt", false, u"C:\\data"},
+      {u"C:\\data", u"docs\\*.txt", false, u"C:\\data\\docs"},
+      {u"C:\\data", u"docs", true, u"C:\\data\\docs"},  // DIR lists the folder's contents
+      {u"C:\\data", u"docs", false, u"C:\\data"},       // a file named docs
+      {u"C:\\data", u"docs\\sub\\*.txt", false, u"C:\\data\\docs\\sub"},
+      {u"C:\\data", u"..\\x\\*.txt", false, u"C:\\data\\..\\x"},
+      {u"C:\\data", u"docs\\sub", true, u"C:\\data\\docs\\sub"},
+      {u"C:\\data", u"docs\\", true, u"C:\\data\\docs"},
+      {u"C:\\data", u"docs\\\\*.txt", false, u"C:\\data\\docs"},
+      {u"C:\\data", u"docs/*.txt", false, u"C:\\data\\docs"},  // the file system's other separator
+      {u"C:\\data", u"\\*.txt", false, u"C:\\data"},
+      {u"C:\\data", u"", true, u"C:\\data"},  // the folder itself
+      {u"C:\\data", u"..", true, u"C:\\data\\.."},
+      {u"C:\\data", u"do?s", true, u"C:\\data"},  // a wildcard pattern lists matching entries
+      {u"C:\\data", u"docs*", true, u"C:\\data"},
+      {u"", u"docs\\*.txt", false, u"\\docs"},  // the root of the current drive
+      {u"", u"*.txt", false, u""},
+      // U+8868 is 95 5C in code page 932; in UTF-16 it is no separator.
+      {u"C:\\data", u"\u8868*.txt", false, u"C:\\data"},
+      {u"C:\\data", u"\u8868\\*.txt", false, u"C:\\data\\\u8868"},
+      {u"C:\\\u0141\u00f3d\u017a", u"\u0141\\*.txt", false, u"C:\\\u0141\u00f3d\u017a\\\u0141"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(listedFolder("C:\\data", c.pattern, c.patternNamesFolder, sjis), c.listed) << c.pattern;
-  // Read as single bytes, the same pattern has a folder part.
-  EXPECT_EQ(patternFolderPart("\x95\x5C*.txt", CodePageFacts{}), "\x95");
-  EXPECT_EQ(patternFolderPart("\x95\x5C*.txt", sjis), "");
+    EXPECT_EQ(listedFolder(c.folder, c.pattern, c.patternNamesFolder), c.listed)
+        << testing::PrintToString(searchPath(c.folder, c.pattern));
+  EXPECT_EQ(patternFolderPart(u"docs\\sub\\*.txt"), u"docs\\sub");
+  EXPECT_EQ(patternFolderPart(u"*.txt"), u"");
 }
 
 TEST(ComposeCandidatePath, BareNamesJoinTheListedFolderFullPathsStayAsTheyAre) {
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), u"C:\\data\\docs", u"a.txt"), u"C:\\data\\docs\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("", 0), u"\\docs", u"a.txt"), u"\\docs\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), u"C:\\data\\docs", u"C:\\data\\docs\\sub\\a.txt"),
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data"), u"C:\\data\\docs", u"a.txt"), u"C:\\data\\docs\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request(u""), u"\\docs", u"a.txt"), u"\\docs\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data", 1), u"C:\\data\\docs", u"C:\\data\\docs\\sub\\a.txt"),
             u"C:\\data\\docs\\sub\\a.txt");
-}
-
-// The window's conversion put the code page's default character "?" where
-// it could not spell a character: "D:\?ód?" for "D:\Łódź". A "?" typed as
-// such is a wildcard and stays one.
-TEST(BuildListingCommand, RefusesAFolderOrPatternTheCodePageCouldNotSpell) {
-  const char* list = "Z:\\k\\kestrune_dir.txt";
-  using Listed = std::vector<std::string>;
-  const struct {
-    const char* name;
-    std::string folder;
-    std::vector<std::size_t> folderStandIns;
-    std::string patterns;
-    std::vector<std::size_t> patternStandIns;
-    Listed listed;  // the patterns that build a command
-  } cases[] = {
-      {"all spelled", "D:\\?d?", {}, "*.txt a?.bas", {}, {"*.txt", "a?.bas"}},
-      {"a stand-in in the folder", "D:\\?\xF3\x64?", {3, 6}, "*.txt *.bas", {}, {}},
-      {"a stand-in after the folder's last backslash", "D:\\data\\?\\", {8}, "*.txt", {}, {}},
-      {"a stand-in in the second pattern", "D:\\data", {}, "*.txt a?b.txt *.bas", {7}, {"*.txt", "*.bas"}},
-      {"stand-ins in the first and last patterns", "D:\\data", {}, "?.txt *.bas x?", {0, 13}, {"*.bas"}},
-      {"a typed ? beside a stand-in", "D:\\data", {}, "?.txt ?.txt", {6}, {"?.txt"}},
-      {"blanks too many before a stand-in", "D:\\data", {}, "      a     ?.bas *.txt ", {12}, {"a", "*.txt"}},
-      {"blanks too many after a stand-in", "D:\\data", {}, " ?.txt  *.bas ", {1}, {"*.bas"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    SearchInputs inputs;
-    inputs.folder = c.folder;
-    inputs.folderStandIns = c.folderStandIns;
-    inputs.filePatterns = c.patterns;
-    inputs.filePatternsStandIns = c.patternStandIns;
-    const SearchRequest r = requestFrom(inputs, CodePageFacts{});
-    Listed listed;
-    const std::vector<std::string> patterns = splitPatterns(r.filePatterns);
-    for (std::size_t i = 0; i < patterns.size(); ++i)
-      if (patternSpelled(r, i) && commandLine(r, patterns[i], list)) listed.push_back(patterns[i]);
-    EXPECT_EQ(listed, c.listed);
-  }
-}
-
-TEST(RequestFrom, TellsWhetherTheSearchTextWasSpelled) {
-  SearchInputs inputs;
-  inputs.searchText = "L?d?";
-  EXPECT_TRUE(requestFrom(inputs, CodePageFacts{}).searchTextSpelled) << "a typed ? is a ?";
-  inputs.searchTextStandIns = {0, 3};
-  EXPECT_FALSE(requestFrom(inputs, CodePageFacts{}).searchTextSpelled);
 }
 
 TEST(ComposeCandidatePath, NamesStayExactlyAsListed) {
   const std::u16string folder = u"C:\\data";
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u"a.txt"), u"C:\\data\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u""), u"C:\\data\\");
-  EXPECT_EQ(composeCandidatePath(request("", 0), u"", u"a.txt"), u"\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), folder, u"C:\\data\\sub\\a.txt"), u"C:\\data\\sub\\a.txt");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 1), folder, u""), u"");
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data"), folder, u"a.txt"), u"C:\\data\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data"), folder, u""), u"C:\\data\\");
+  EXPECT_EQ(composeCandidatePath(request(u""), u"", u"a.txt"), u"\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data", 1), folder, u"C:\\data\\sub\\a.txt"), u"C:\\data\\sub\\a.txt");
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data", 1), folder, u""), u"");
   // Blanks, dots and characters of no code page stay.
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u"report.txt "), u"C:\\data\\report.txt ");
-  EXPECT_EQ(composeCandidatePath(request("C:\\data", 0), folder, u"\u0141ukasz \U0001F600.txt."),
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data"), folder, u"report.txt "), u"C:\\data\\report.txt ");
+  EXPECT_EQ(composeCandidatePath(request(u"C:\\data"), folder, u"\u0141ukasz \U0001F600.txt."),
             u"C:\\data\\\u0141ukasz \U0001F600.txt.");
   // Only the exact bare switch text joins; anything else is taken as full paths.
-  SearchRequest odd = request("C:\\data", 0);
+  SearchRequest odd = request(u"C:\\data");
   odd.listingSwitches = " /B ";
   EXPECT_EQ(composeCandidatePath(odd, folder, u"a.txt"), u"a.txt");
-}
-
-TEST(RequestFrom, AFolderEndingInADoubleByteCharacterKeepsIt) {
-  const CodePageFacts sjis = shiftJisFacts();
-  SearchInputs inputs;
-  inputs.folder = "C:\\\x94\xAD\x95\x5C\\";  // U+767A U+8868, typed with a backslash
-  EXPECT_EQ(requestFrom(inputs, sjis).folder, "C:\\\x94\xAD\x95\x5C");
-  inputs.folder = "C:\\\x94\xAD\x95\x5C";
-  EXPECT_EQ(requestFrom(inputs, sjis).folder, "C:\\\x94\xAD\x95\x5C");
 }
 
 TEST(HasListFileName, TheLastNameInEitherCase) {

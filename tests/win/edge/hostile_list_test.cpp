@@ -5,9 +5,12 @@
 #include <windows.h>
 
 #include "engine/scan.h"
+#include "engine/search.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
+#include "platform/ansi_text.h"
+#include "platform/utf16.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
@@ -18,10 +21,10 @@ using Rows = std::vector<std::string>;
 Rows scan(const std::wstring& listFile, const std::string& needle, const std::string& folder = "",
           bool recursive = true) {
   SearchInputs inputs;
-  inputs.folder = folder;
+  inputs.folder = toUtf16(toWide(folder));
   inputs.subfolders = recursive ? 1 : 0;
-  inputs.searchText = needle;
-  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
+  inputs.searchText = toUtf16(toWide(needle));
+  const SearchRequest request = capturedRequest(inputs);
   RowCollector rows;
   scanListFile(request, makeNeedle(request), listFile, 0, systemCodePageFacts(), rows);
   return rows.ansiRows();
@@ -98,7 +101,7 @@ TEST_F(HostileListTest, AListedNameIsNeverReadAsALookAlike) {
   SearchInputs inputs;
   inputs.subfolders = 1;
   RowCollector rows;
-  scanListFile(requestFrom(inputs, systemCodePageFacts()), "", list, 0, systemCodePageFacts(), rows);
+  scanListFile(capturedRequest(inputs), "", list, 0, systemCodePageFacts(), rows);
   EXPECT_EQ(rows.rows, std::vector<std::wstring>{line}) << "the line as it stands";
 }
 

@@ -4,10 +4,12 @@
 #include <windows.h>
 
 #include "engine/listing.h"
+#include "engine/search.h"
 #include "harness/files.h"
 #include "harness/import_patch.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
+#include "platform/utf16.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 
@@ -25,14 +27,14 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
   writeFile(data + L"\\a.txt", "hit");
   const std::wstring list = root / L"kestrune_dir.txt";
   SearchInputs inputs;
-  inputs.folder = toAnsi(data);
-  inputs.filePatterns = "*.txt *.txt";
-  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
+  inputs.folder = toUtf16(data);
+  inputs.filePatterns = u"*.txt *.txt";
+  const SearchRequest request = capturedRequest(inputs);
   {
     const ImportPatch failing("GetSystemDirectoryW", reinterpret_cast<void*>(&noSystemFolder));
     ASSERT_TRUE(failing.applied());
     EXPECT_EQ(systemCommandInterpreter(), L"");
-    const std::vector<ListingCommand> commands = listingCommands(request, list, systemCodePageFacts());
+    const std::vector<ListingCommand> commands = listingCommands(request, list);
     EXPECT_TRUE(commands.empty()) << "no command may run, not even one that fails to start";
     runListingCommands(commands);
     EXPECT_FALSE(fileExists(list));
@@ -41,7 +43,7 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
   const std::wstring interpreter = systemCommandInterpreter();
   EXPECT_EQ(interpreter.size() > 8 ? interpreter.substr(interpreter.size() - 8) : L"", L"\\cmd.exe");
   EXPECT_NE(interpreter[0], L'\\');
-  const std::vector<ListingCommand> commands = listingCommands(request, list, systemCodePageFacts());
+  const std::vector<ListingCommand> commands = listingCommands(request, list);
   ASSERT_EQ(commands.size(), 2u);
   runListingCommands(commands);
   EXPECT_EQ(readFile(list).value_or(""), listFileBytes("a.txt\r\na.txt\r\n"));

@@ -5,12 +5,15 @@
 #include <windows.h>
 
 #include "engine/list_file.h"
+#include "engine/search.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
+#include "platform/ansi_text.h"
+#include "platform/utf16.h"
 #include "platform/system_code_page.h"
 
 namespace {
@@ -20,8 +23,8 @@ using Rows = std::vector<std::wstring>;
 SearchRequest requestOf(bool recursive, const std::string& text = "") {
   SearchInputs inputs;
   inputs.subfolders = recursive ? 1 : 0;
-  inputs.searchText = text;
-  return requestFrom(inputs, systemCodePageFacts());
+  inputs.searchText = toUtf16(toWide(text));
+  return capturedRequest(inputs);
 }
 
 // A command that appends `pieces` to the list file, a pause between two.
@@ -65,12 +68,12 @@ TEST_F(ListAndScanTest, ACandidateIsTestedWhileItsListingStillRuns) {
   const std::wstring tree = root / L"tree";
   for (int i = 0; i < 3000; ++i) putFile(tree, L"f" + std::to_wstring(i) + L".txt", i == 0 ? "hit" : "miss");
   SearchInputs inputs;
-  inputs.folder = toAnsi(tree);
-  inputs.filePatterns = "*.txt";
+  inputs.folder = toUtf16(tree);
+  inputs.filePatterns = u"*.txt";
   inputs.subfolders = 1;
-  inputs.searchText = "hit";
-  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
-  const std::vector<ListingCommand> commands = listingCommands(request, list, systemCodePageFacts());
+  inputs.searchText = u"hit";
+  const SearchRequest request = capturedRequest(inputs);
+  const std::vector<ListingCommand> commands = listingCommands(request, list);
   ASSERT_EQ(commands.size(), 1u);
   for (const bool emptyText : {true, false}) {
     SCOPED_TRACE(emptyText ? "empty text" : "a text");

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/candidate_test.h"
+#include "engine/search.h"
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
@@ -24,7 +25,7 @@ Rows scan(const std::wstring& listFile, std::uint64_t from, const std::string& n
   SearchInputs inputs;
   inputs.subfolders = 1;
   inputs.caseSensitive = 1;
-  const SearchRequest request = requestFrom(inputs, systemCodePageFacts());
+  const SearchRequest request = capturedRequest(inputs);
   RowCollector rows;
   scanListFile(request, needle, listFile, from, systemCodePageFacts(), rows);
   return rows.ansiRows();

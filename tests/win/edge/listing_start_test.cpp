@@ -10,7 +10,9 @@
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
-#include "platform/system_code_page.h"
+#include "engine/search.h"
+#include "platform/ansi_text.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -69,17 +71,16 @@ TEST_P(ListingBytesTest, TheListFileIsTheOneAConsoleStartWrites) {
   for (const wchar_t* name : TreeNames) putFile(tree, name, "x");
   const ListingCase& listing = GetParam();
   SearchInputs inputs;
-  inputs.folder = toAnsi(*listing.folder ? tree + L"\\" + listing.folder : tree);
-  inputs.filePatterns = listing.patterns;
+  inputs.folder = toUtf16(*listing.folder ? tree + L"\\" + listing.folder : tree);
+  inputs.filePatterns = toUtf16(toWide(listing.patterns));
   inputs.subfolders = listing.subfolders;
-  const CodePageFacts facts = systemCodePageFacts();
-  const SearchRequest request = requestFrom(inputs, facts);
+  const SearchRequest request = capturedRequest(inputs);
 
   const std::wstring program = root / L"program.txt";
   const std::wstring console = root / L"console.txt";
-  runListingCommands(listingCommands(request, program, facts));
+  runListingCommands(listingCommands(request, program));
   // The same commands as the program builds them, started with a console.
-  for (const ListingCommand& command : listingCommands(request, console, facts))
+  for (const ListingCommand& command : listingCommands(request, console))
     ASSERT_TRUE(runWithConsoleAndWait(command.commandLine));
   ASSERT_EQ(fileExists(program), fileExists(console));
   EXPECT_EQ(readFile(program), readFile(console));

@@ -8,7 +8,9 @@
 #include "engine/search_request.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
+#include "platform/ansi_text.h"
 #include "platform/file_path.h"
+#include "platform/utf16.h"
 #include "window/settings_routine.h"
 
 namespace {
@@ -16,10 +18,11 @@ namespace {
 SearchRequest requestOf(std::string text, std::string patterns, std::string folder, std::int32_t caseSensitive,
                         std::int32_t subfolders, std::string switches) {
   SearchRequest request;
+  request.typedSearchText = toUtf16(toWide(text));
   request.searchText = std::move(text);
-  request.filePatterns = std::move(patterns);
-  request.typedFolder = folder;
-  request.folder = std::move(folder);
+  request.filePatterns = toUtf16(toWide(patterns));
+  request.typedFolder = toUtf16(toWide(folder));
+  request.folder = request.typedFolder;
   request.caseSensitive = caseSensitive;
   request.subfolders = subfolders;
   request.listingSwitches = std::move(switches);
@@ -28,7 +31,9 @@ SearchRequest requestOf(std::string text, std::string patterns, std::string fold
 
 std::string describe(const SearchRequest& r) {
   std::ostringstream text;
-  text << '"' << r.searchText << "\" \"" << r.filePatterns << "\" \"" << r.folder << "\" \"" << r.typedFolder << "\" "
+  const auto ansi = [](const std::u16string& t) { return toAnsi(toSystemWide(t)); };
+  text << '"' << r.searchText << "\" \"" << ansi(r.filePatterns) << "\" \"" << ansi(r.folder) << "\" \""
+       << ansi(r.typedFolder) << "\" "
        << r.caseSensitive << ' ' << r.subfolders << " \"" << r.listingSwitches << '"';
   return text.str();
 }

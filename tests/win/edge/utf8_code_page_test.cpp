@@ -6,6 +6,7 @@
 
 #include "engine/candidate_test.h"
 #include "engine/scan.h"
+#include "engine/search.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
@@ -24,8 +25,8 @@ TEST_F(Utf8CodePageTest, AMatchWhoseCharacterThePieceEndCutsIsFound) {
   EXPECT_EQ(facts.kind, CodePageKind::Utf8);
   SearchInputs inputs;
   inputs.subfolders = 1;
-  inputs.searchText = "K\xC3\x84SE";  // with A umlaut
-  const SearchRequest request = requestFrom(inputs, facts);
+  inputs.searchText = u"K\u00C4SE";  // with A umlaut
+  const SearchRequest request = capturedRequest(inputs);
   const std::string needle = makeNeedle(request);
   ASSERT_EQ(needle, "k\xC3\xA4se") << "lowered by the system";
   TempFolder root;
@@ -50,7 +51,7 @@ TEST_F(Utf8CodePageTest, EveryCharacterButALoneSurrogateIsSpelled) {
   EXPECT_EQ(toAnsiExactly(L"\u0141\u00f3d\u017a").value_or("-"), "\xC5\x81\xC3\xB3\x64\xC5\xBA");
   const std::wstring lone = std::wstring(L"a") + static_cast<wchar_t>(0xD800) + L"b";
   EXPECT_FALSE(toAnsiExactly(lone).has_value());
-  EXPECT_EQ(spellInAnsi(lone).standIns, std::vector<std::size_t>{1});
+  EXPECT_EQ(spellInAnsi(lone).unspelled, std::wstring(1, static_cast<wchar_t>(0xD800)));
 }
 
 }  // namespace

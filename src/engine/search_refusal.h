@@ -1,0 +1,41 @@
+#pragma once
+// Why a search could not run, or ran without some of its patterns: told to
+// the window, so that an empty list never stands for a search that did not
+// happen.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/listing_rules.h"
+
+enum class RefusalReason {
+  SearchTextUnspelled,   // `characters` are not in code page `codePage`
+  FolderUnusable,        // the system's `systemError` for the folder: missing, a file, unreadable
+  FolderHasDoubleQuote,  // it would end the command's quoted path early
+  FolderHasVariable,     // the interpreter would replace `variable` in it
+  FolderTooLong,         // folder\pattern reaches `limit` characters for every pattern
+  NoListFilePlace,       // none of `places` takes the list file
+  InterpreterNotStarted, // `interpreter` could not be started: `systemError`
+};
+
+struct SearchRefusal {
+  SearchRefusal(RefusalReason why, std::u16string typedFolder) : reason(why), folder(std::move(typedFolder)) {}
+
+  RefusalReason reason;
+  std::u16string folder;      // as typed
+  std::u16string characters;  // SearchTextUnspelled
+  std::uint32_t codePage = 0;
+  std::uint32_t systemError = 0;
+  std::u16string variable;
+  std::size_t limit = 0;
+  std::vector<std::u16string> places;
+  std::u16string interpreter;
+};
+
+struct SkippedPattern {
+  std::u16string pattern;
+  PatternProblem problem = PatternProblem::None;
+  std::u16string variable;  // PatternProblem::Variable
+  std::size_t limit = 0;    // PatternProblem::SearchPathTooLong: the shortest path the interpreter misreads
+};

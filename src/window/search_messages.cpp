@@ -1,0 +1,91 @@
+#include "window/search_messages.h"
+
+namespace {
+
+std::u16string quoted(std::u16string_view text) {
+  std::u16string out = u"\"";
+  out += text;
+  out += u'"';
+  return out;
+}
+
+std::u16string number(std::uint64_t value) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + value % 10));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
+// Each character as it is, a pair of surrogates kept together.
+std::u16string spacedCharacters(std::u16string_view characters) {
+  std::u16string out;
+  for (std::size_t i = 0; i < characters.size(); ++i) {
+    const bool pairStart = characters[i] >= 0xD800 && characters[i] <= 0xDBFF && i + 1 < characters.size();
+    if (!out.empty()) out += u' ';
+    out += characters[i];
+    if (pairStart) out += characters[++i];
+  }
+  return out;
+}
+
+std::u16string variableReason(std::u16string_view variable) {
+  return u"the command interpreter would replace " + std::u16string(variable) +
+         u" in it with the value of that variable";
+}
+
+std::u16string patternReason(const SkippedPattern& skipped) {
+  switch (skipped.problem) {
+    case PatternProblem::DoubleQuote:
+      return u"it holds a double quote (\"), which no file name can hold";
+    case PatternProblem::Variable:
+      return variableReason(skipped.variable);
+    case PatternProblem::SearchPathTooLong:
+      return u"with the folder it makes a path of " + number(skipped.limit) +
+             u" characters or more, longer than the command interpreter takes";
+    case PatternProblem::CommandTooLong:
+      return u"its command would be too long to start";
+    case PatternProblem::None:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view systemText) {
+  const std::u16string folder = u"The folder " + quoted(refusal.folder) + u" cannot be searched";
+  switch (refusal.reason) {
+    case RefusalReason::SearchTextUnspelled:
+      return u"The text to search for cannot be searched: this system's code page " + number(refusal.codePage) +
+             u" has no " + spacedCharacters(refusal.characters) +
+             u".\r\n\r\nFiles are compared byte for byte in that code page, so no file can hold the text as typed.";
+    case RefusalReason::FolderUnusable:
+      return folder + u":\r\n\r\n" + std::u16string(systemText);
+    case RefusalReason::FolderHasDoubleQuote:
+      return folder + u": it holds a double quote (\"), which no folder name can hold.";
+    case RefusalReason::FolderHasVariable:
+      return folder + u": " + variableReason(refusal.variable) + u", and list another folder.";
+    case RefusalReason::FolderTooLong:
+      return folder + u": with each file pattern it makes a path of " + number(refusal.limit) +
+             u" characters or more, longer than the command interpreter takes.";
+    case RefusalReason::NoListFilePlace: {
+      std::u16string text = u"There is no folder to write the list of files in. Tried:\r\n";
+      for (const std::u16string& place : refusal.places) text += u"\r\n" + place;
+      return text;
+    }
+    case RefusalReason::InterpreterNotStarted:
+      return u"The command interpreter " + quoted(refusal.interpreter) + u" could not be started:\r\n\r\n" +
+             std::u16string(systemText);
+  }
+  return {};
+}
+
+std::u16string skippedPatternsMessage(const std::vector<SkippedPattern>& skipped) {
+  std::u16string text = skipped.size() == 1 ? u"This file pattern was not searched:\r\n"
+                                            : u"These file patterns were not searched:\r\n";
+  for (const SkippedPattern& pattern : skipped)
+    text += u"\r\n" + quoted(pattern.pattern) + u": " + patternReason(pattern) + u".";
+  return text;
+}
