@@ -201,6 +201,28 @@ TEST_F(FolderDialogTest, AChosenFolderReplacesTheBoxAndKeepsTheResults) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// The choice goes into the box exactly as the shell gives it, and is
+// searched so.
+TEST_F(FolderDialogTest, AFolderBeyondTheCodePageIsChosenAndSearchedExactly) {
+  if (GetACP() != 1252) GTEST_SKIP() << "the name is beyond code page 1252";
+  const std::wstring chosen = root / L"\u0141\u00f3d\u017a";
+  const std::wstring file = putFile(chosen, L"a.txt", "hit");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const HWND dialog = openDialog(app);
+  ASSERT_TRUE(dialog);
+  {
+    const FolderTree tree(app.processId(), dialog);
+    ASSERT_TRUE(tree.choose(chosen));
+  }
+  closeDialog(app, dialog, IDOK);
+  EXPECT_EQ(app.text(IDC_FOLDER), chosen);
+  app.setText(IDC_SEARCH_TEXT, L"hit");
+  app.click(IDC_SEARCH_BUTTON);
+  EXPECT_EQ(app.rows(), std::vector<std::wstring>{file});
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(FolderDialogTest, EnterOnTheFolderButtonOpensTheDialog) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());

@@ -150,6 +150,22 @@ TEST_F(ListElsewhereTest, AFolderAtTheListPathSendsTheListToThePerUserFolder) {
   EXPECT_TRUE(GetFileAttributesW(app.listFile().c_str()) & FILE_ATTRIBUTE_DIRECTORY) << "left alone";
 }
 
+// Where no place takes the list file, the search says so and names each.
+TEST_F(ListElsewhereTest, NoPlaceForTheListIsSaid) {
+  const std::wstring places[] = {appFolder() + L"\\kestrune_dir.txt", perUserList(), tempList()};
+  for (const std::wstring& place : places) makeFolder(place);
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", L"*.txt", data);
+  ASSERT_TRUE(shown);
+  for (const std::wstring& place : places) EXPECT_NE(shown->text.find(place), std::wstring::npos) << toAnsi(place);
+  EXPECT_TRUE(app.rows().empty());
+  removeTree(tempList());
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{hit});
+  EXPECT_EQ(app.close(), 0u);
+}
+
 // A folder holding kestrune.exe that not even root may create a file in, as
 // Program Files is for a standard user and a read-only share for anyone:
 // made by the test runner and named in KESTRUNE_UNWRITABLE_APP.

@@ -155,11 +155,13 @@ TEST_F(SearchTest, AFolderPastedInQuotesIsTheFolderBetweenThem) {
     EXPECT_EQ(app.rows(), Rows{top}) << "a bare row joins the folder between the quotes";
     app.search(L"hit", L"*.txt", quoted, false, true);
     EXPECT_EQ(sorted(app.rows()), sorted({top, deep}));
-    // Any other quote still lists nothing.
+    // Any other quote still lists nothing, and says why.
     for (const std::wstring& other : {L"\"" + data, data + L"\"", L"\"" + data + L"\" ", L"\"" + data + L"\"x\""}) {
-      app.search(L"hit", L"*.txt", other);
-      EXPECT_TRUE(app.rows().empty()) << other;
-      EXPECT_TRUE(listLines(app).empty()) << other << ": no command ran";
+      const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", L"*.txt", other);
+      ASSERT_TRUE(shown) << toAnsi(other);
+      EXPECT_NE(shown->text.find(L"double quote"), std::wstring::npos) << toAnsi(shown->text);
+      EXPECT_TRUE(app.rows().empty()) << toAnsi(other);
+      EXPECT_TRUE(listLines(app).empty()) << toAnsi(other) << ": no command ran";
     }
     app.search(L"hit", L"*.txt", quoted);
     EXPECT_EQ(app.text(IDC_FOLDER), quoted) << "the box keeps the text as typed";
@@ -245,15 +247,20 @@ TEST_F(SearchTest, AFolderInWhichCmdWouldExpandAVariableIsNotListed) {
   for (const wchar_t* folder : {L"p%OS%q", L"p%os%q", L"p%OS:~0,20%q"}) {
     SCOPED_TRACE(toAnsi(folder));
     for (const bool recursive : {false, true}) {
-      app.search(L"hit", L"*.txt", data + L"\\" + folder, false, recursive);
-      EXPECT_TRUE(app.rows().empty());
-      app.search(L"", L"*.txt", data + L"\\" + folder, false, recursive);
-      EXPECT_TRUE(app.rows().empty());
+      for (const wchar_t* text : {L"hit", L""}) {
+        const std::optional<ShownMessage> shown =
+            app.searchExpectingMessage(text, L"*.txt", data + L"\\" + folder, false, recursive);
+        ASSERT_TRUE(shown);
+        EXPECT_NE(shown->text.find(L"%"), std::wstring::npos) << "names the variable: " << toAnsi(shown->text);
+        EXPECT_TRUE(app.rows().empty());
+      }
     }
     EXPECT_EQ(readFile(app.listFile()).value_or(""), "") << "no command ran";
   }
-  // A pattern alone can do the same.
-  app.search(L"", L"p%OS%q\\*.txt", data);
+  // A pattern alone can do the same: it is passed over, and named.
+  const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"", L"p%OS%q\\*.txt", data);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown->text.find(L"\"p%OS%q\\*.txt\""), std::wstring::npos) << toAnsi(shown->text);
   EXPECT_TRUE(app.rows().empty());
   // A lone percent sign, or a pair around a name nothing defines, is listed.
   app.search(L"hit", L"*.txt", data + L"\\100%", false, true);

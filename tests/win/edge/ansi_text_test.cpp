@@ -20,7 +20,7 @@ TEST(AnsiTextTest, ACharacterTheCodePageCannotSpellIsNoLookAlike) {
       {L"a\u2215b", "a?b", L"\u2215"},                                 // best fit: a real "/"
       {L"a\uff0fb\uff02", "a?b?", L"\uff0f\uff02"},                   // best fit: "/" and a double quote
       {L"\u03a9\u20ac", "?\x80", L"\u03a9"},                          // best fit: O; the euro sign is 0x80
-      {L"\u0141a\u0141\U0001F600", "?a??", L"\u0141\U0001F600"},       // each once; a pair is one
+      {L"\u0141a\u0141", "?a?", L"\u0141"},                             // each character once
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.ansi));

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "engine/listing.h"
 #include "engine/search.h"
 #include "harness/files.h"
@@ -14,6 +16,13 @@
 #include "platform/system_code_page.h"
 
 namespace {
+
+struct RefusalCollector final : ResultSink {
+  void clearResults() override {}
+  void addResult(const std::wstring&) override { ADD_FAILURE() << "no row without an interpreter"; }
+  void searchRefused(const SearchRefusal& why) override { refusal = why; }
+  std::optional<SearchRefusal> refusal;
+};
 
 UINT WINAPI noSystemFolder(LPWSTR, UINT) {
   SetLastError(ERROR_ACCESS_DENIED);
@@ -34,10 +43,14 @@ TEST(InterpreterTest, WithoutTheSystemFolderNoListingRunsAtAll) {
     const ImportPatch failing("GetSystemDirectoryW", reinterpret_cast<void*>(&noSystemFolder));
     ASSERT_TRUE(failing.applied());
     EXPECT_EQ(systemCommandInterpreter(), L"");
-    const std::vector<ListingCommand> commands = listingCommands(request, list);
-    EXPECT_TRUE(commands.empty()) << "no command may run, not even one that fails to start";
-    runListingCommands(commands);
-    EXPECT_FALSE(fileExists(list));
+    runListingCommands(listingCommands(request, list));
+    EXPECT_FALSE(fileExists(list)) << "no command may run, not even one lying at the root of the drive";
+    // A search says why it did not run.
+    RefusalCollector sink;
+    runSearch(inputs, sink);
+    ASSERT_TRUE(sink.refusal);
+    EXPECT_EQ(sink.refusal->reason, RefusalReason::InterpreterNotStarted);
+    EXPECT_NE(sink.refusal->systemError, 0u);
   }
   // With the system folder back, the same request lists.
   const std::wstring interpreter = systemCommandInterpreter();

@@ -124,6 +124,42 @@ void Kestrune::setInputs(const std::wstring& text, const std::wstring& patterns,
   setChecked(IDC_SUBFOLDERS, subfolders);
 }
 
+std::optional<ShownMessage> Kestrune::takeMessage(DWORD timeout) const {
+  const HWND owner = window_;
+  const HWND box = waitForWindow(
+      processId(),
+      [owner](HWND window) {
+        wchar_t windowClass[16] = {};
+        GetClassNameW(window, windowClass, 16);
+        return GetWindow(window, GW_OWNER) == owner && std::wstring(windowClass) == L"#32770";
+      },
+      timeout);
+  if (!box) return std::nullopt;
+  ShownMessage shown;
+  // GetWindowTextW on another process's windows reads what the system holds.
+  wchar_t buffer[4096] = {};
+  GetWindowTextW(box, buffer, 4096);
+  shown.caption = buffer;
+  buffer[0] = 0;
+  GetWindowTextW(GetDlgItem(box, 0xFFFF), buffer, 4096);  // the message box's text
+  shown.text = buffer;
+  shown.okAlone = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
+  // The message box's icon: Wine's control is stc1, Windows' number 20.
+  shown.icon = GetDlgItem(box, 0x0440) != nullptr || GetDlgItem(box, 20) != nullptr;
+  SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  return shown;
+}
+
+std::optional<ShownMessage> Kestrune::searchExpectingMessage(const std::wstring& text, const std::wstring& patterns,
+                                                             const std::wstring& folder, bool caseSensitive,
+                                                             bool subfolders) const {
+  startSearch(text, patterns, folder, caseSensitive, subfolders);
+  std::optional<ShownMessage> shown = takeMessage(WorkTimeout);
+  if (!shown) ADD_FAILURE() << "no message box came";
+  settle();
+  return shown;
+}
+
 std::vector<std::wstring> Kestrune::rows() const {
   const HWND list = control(IDC_RESULTS);
   const auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);

@@ -3,6 +3,7 @@
 // the way a user's clicks and keys reach it.
 #include <windows.h>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ HWND waitForWindow(DWORD processId, const std::function<bool(HWND)>& matches, DW
 
 // Whether `window` bears the main window's title.
 bool isKestruneWindow(HWND window);
+
+// A message box that the program showed, as it read.
+struct ShownMessage {
+  std::wstring caption;
+  std::wstring text;
+  bool okAlone = false;  // an OK button and no other
+  bool icon = false;     // an icon beside the text
+};
 
 // How the program is started: from this console program, whose console it
 // inherits (as from a command prompt), or with no console at all, as the
@@ -62,6 +71,15 @@ class Kestrune {
   // The same, returning once the click is posted, before the search runs.
   void startSearch(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
                    bool caseSensitive = false, bool subfolders = false) const;
+  // Waits up to `timeout` for a message box that the main window owns, reads
+  // it and closes it with OK; nothing if none came. The search that showed
+  // it ends once it is closed: settle() waits for that.
+  std::optional<ShownMessage> takeMessage(DWORD timeout = 20000) const;
+  // Searches, expecting a message box: the box as it read, once closed and
+  // the search over; nothing, with a failure, if none came.
+  std::optional<ShownMessage> searchExpectingMessage(const std::wstring& text, const std::wstring& patterns,
+                                                     const std::wstring& folder, bool caseSensitive = false,
+                                                     bool subfolders = false) const;
   std::vector<std::wstring> rows() const;
   int selectedRow() const;
   void selectRow(int row) const;

@@ -1,0 +1,59 @@
+#include "window/search_messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool holds(const std::u16string& text, std::u16string_view piece) { return text.find(piece) != std::u16string::npos; }
+
+TEST(RefusalMessage, NamesTheFolderAsTypedAndTheReason) {
+  SearchRefusal unusable(RefusalReason::FolderUnusable, u"C:\\Projetcs");
+  unusable.systemError = 3;
+  const std::u16string text = refusalMessage(unusable, u"The system cannot find the path specified.");
+  EXPECT_TRUE(holds(text, u"\"C:\\Projetcs\"")) << testing::PrintToString(text);
+  EXPECT_TRUE(holds(text, u"The system cannot find the path specified.")) << testing::PrintToString(text);
+
+  SearchRefusal variable(RefusalReason::FolderHasVariable, u"C:\\p%PATH%q");
+  variable.variable = u"%PATH%";
+  EXPECT_TRUE(holds(refusalMessage(variable, u""), u"replace %PATH%"));
+
+  EXPECT_TRUE(holds(refusalMessage(SearchRefusal(RefusalReason::FolderHasDoubleQuote, u"C:\\a\"b"), u""), u"double quote"));
+
+  SearchRefusal tooLong(RefusalReason::FolderTooLong, u"C:\\deep");
+  tooLong.limit = 260;
+  EXPECT_TRUE(holds(refusalMessage(tooLong, u""), u"260 characters"));
+}
+
+TEST(RefusalMessage, NamesTheCharactersAndTheCodePage) {
+  SearchRefusal refusal(RefusalReason::SearchTextUnspelled, u"C:\\data");
+  refusal.characters = u"\u0141\u017a\U0001F600";
+  refusal.codePage = 1252;
+  const std::u16string text = refusalMessage(refusal, u"");
+  EXPECT_TRUE(holds(text, u"\u0141 \u017a \U0001F600")) << "a surrogate pair stays whole";
+  EXPECT_TRUE(holds(text, u"code page 1252"));
+}
+
+TEST(RefusalMessage, NamesThePlacesTriedAndTheInterpreter) {
+  SearchRefusal noPlace(RefusalReason::NoListFilePlace, u"C:\\data");
+  noPlace.places = {u"C:\\app\\kestrune_dir.txt", u"C:\\temp\\kestrune_dir.txt"};
+  const std::u16string text = refusalMessage(noPlace, u"");
+  EXPECT_TRUE(holds(text, u"\r\nC:\\app\\kestrune_dir.txt\r\nC:\\temp\\kestrune_dir.txt"));
+
+  SearchRefusal interpreter(RefusalReason::InterpreterNotStarted, u"C:\\data");
+  interpreter.interpreter = u"C:\\windows\\system32\\cmd.exe";
+  EXPECT_TRUE(holds(refusalMessage(interpreter, u"Access is denied."), u"\"C:\\windows\\system32\\cmd.exe\""));
+  EXPECT_TRUE(holds(refusalMessage(interpreter, u"Access is denied."), u"Access is denied."));
+}
+
+TEST(SkippedPatternsMessage, NamesEachPatternAndWhy) {
+  const std::u16string text = skippedPatternsMessage({{u"a\"b", PatternProblem::DoubleQuote, {}, 0},
+                                                      {u"%OS%*", PatternProblem::Variable, u"%OS%", 0},
+                                                      {u"x*", PatternProblem::SearchPathTooLong, {}, 260}});
+  EXPECT_TRUE(holds(text, u"These file patterns"));
+  EXPECT_TRUE(holds(text, u"\"a\"b\": it holds a double quote"));
+  EXPECT_TRUE(holds(text, u"\"%OS%*\": the command interpreter would replace %OS%"));
+  EXPECT_TRUE(holds(text, u"\"x*\": with the folder it makes a path of 260 characters"));
+  EXPECT_TRUE(holds(skippedPatternsMessage({{u"a\"", PatternProblem::DoubleQuote, {}, 0}}), u"This file pattern"));
+}
+
+}  // namespace

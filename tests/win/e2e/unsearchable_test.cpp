@@ -1,0 +1,169 @@
+// Folders and patterns searched exactly as typed, whatever the code page; and
+// a search that cannot run says why, in a message box, so that an empty list
+// only ever means that no listed file holds the text.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "harness/files.h"
+#include "harness/kestrune_app.h"
+#include "harness/temp_folder.h"
+
+namespace {
+
+using Rows = std::vector<std::wstring>;
+
+constexpr wchar_t Lodz[] = L"\u0141\u00f3d\u017a";  // beyond code page 1252
+
+class UnsearchableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 1252) GTEST_SKIP() << "the cases are code page 1252's";
+    makeFolder(data);
+    hit = putFile(data, L"hit.txt", "a hit here");
+  }
+
+  // A search that is refused: its message names `named`, the list is empty,
+  // and the box `id` has the focus with its whole text selected.
+  void expectRefused(Kestrune& app, const std::wstring& text, const std::wstring& folder, const std::wstring& named,
+                     int id, bool subfolders = false) {
+    SCOPED_TRACE(folder);
+    app.search(L"", L"*.txt", data);  // rows that the refusal must clear
+    ASSERT_FALSE(app.rows().empty());
+    const std::optional<ShownMessage> shown = app.searchExpectingMessage(text, L"*.txt", folder, false, subfolders);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->caption, L"Kestrune");
+    EXPECT_TRUE(shown->okAlone);
+    EXPECT_TRUE(shown->icon);
+    EXPECT_NE(shown->text.find(named), std::wstring::npos) << fromWide(shown->text);
+    EXPECT_TRUE(app.rows().empty());
+    EXPECT_EQ(app.focused(), app.control(id));
+    DWORD_PTR start = 1, end = 0;
+    SendMessageTimeoutW(app.control(id), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                        reinterpret_cast<LPARAM>(&end), SMTO_NORMAL, 5000, nullptr);
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, app.text(id).size()) << "the whole text is selected";
+  }
+
+  static std::string fromWide(const std::wstring& text) { return toAnsi(text); }
+
+  TempFolder root;
+  const std::wstring data = root / L"data";
+  std::wstring hit;
+};
+
+TEST_F(UnsearchableTest, AFolderBeyondTheCodePageIsSearchedAsTyped) {
+  const std::wstring folder = data + L"\\" + Lodz;
+  const std::wstring file = putFile(folder, L"a.txt", "a hit here");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const bool subfolders : {false, true}) {
+    app.search(L"hit", L"*.txt", folder, false, subfolders);
+    EXPECT_EQ(app.rows(), Rows{file});
+  }
+  // Through a pattern that names the folder, from its parent.
+  app.search(L"hit", std::wstring(Lodz) + L"\\*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{file});
+  // A pattern beyond the code page, bare and recursive.
+  const std::wstring plan = putFile(data, std::wstring(Lodz) + L" plan.txt", "a hit here");
+  for (const bool subfolders : {false, true}) {
+    app.search(L"hit", std::wstring(Lodz) + L"*.txt", data, false, subfolders);
+    EXPECT_EQ(app.rows(), Rows{plan});
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(UnsearchableTest, AFolderThatCannotBeSearchedSaysWhy) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const std::wstring missing = root / L"Projetcs";
+  expectRefused(app, L"hit", missing, missing, IDC_FOLDER);
+  expectRefused(app, L"hit", hit, hit, IDC_FOLDER, true);  // a file given as the folder
+  expectRefused(app, L"hit", data + L" ", data + L" ", IDC_FOLDER);  // pasted with a trailing blank
+  const std::wstring variable = root / L"p%PATH%q";
+  makeFolder(variable);
+  putFile(variable, L"in.txt", "a hit here");
+  expectRefused(app, L"hit", variable, L"%PATH%", IDC_FOLDER);
+  expectRefused(app, L"hit", root / L"a\"b", L"a\"b", IDC_FOLDER);
+  // Mended, the same searches find the file and say nothing.
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows(), Rows{hit});
+  app.search(L"hit", L"*.txt", data + L"\\");
+  EXPECT_EQ(app.rows(), Rows{hit});
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(UnsearchableTest, ASearchTextTheCodePageCannotSpellSaysWhich) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  expectRefused(app, std::wstring(L"hit ") + Lodz, data, L"\u0141 \u017a", IDC_SEARCH_TEXT);
+  const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"\u0141", L"*.txt", data);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown->text.find(L"1252"), std::wstring::npos) << "names the code page";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(UnsearchableTest, AnOrdinarySearchThatFindsNothingSaysNothing) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.startSearch(L"not here", L"*.txt", data);
+  app.settle();
+  EXPECT_FALSE(app.takeMessage(500)) << "no message box";
+  EXPECT_TRUE(app.rows().empty());
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(UnsearchableTest, AFolderWithForwardSlashesIsSearched) {
+  std::wstring slashed = data;
+  std::replace(slashed.begin(), slashed.end(), L'\\', L'/');
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const bool subfolders : {false, true}) {
+    app.search(L"hit", L"*.txt", slashed + L"/", false, subfolders);
+    EXPECT_EQ(app.rows(), Rows{hit});
+  }
+  EXPECT_EQ(app.text(IDC_FOLDER), slashed + L"/") << "the box keeps the text as typed";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(UnsearchableTest, PatternsThatCannotBeListedAreNamedAfterTheOthersSearch) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", L"a\"b *.txt %OS%*", data);
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown->text.find(L"\"a\"b\""), std::wstring::npos) << fromWide(shown->text);
+  EXPECT_NE(shown->text.find(L"\"%OS%*\""), std::wstring::npos) << fromWide(shown->text);
+  EXPECT_EQ(app.rows(), Rows{hit}) << "the other pattern was searched";
+  EXPECT_EQ(app.focused(), app.control(IDC_FILE_PATTERNS));
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// The interpreter is not long-path aware: given folder\pattern of 260
+// characters or more, Wine's DIR lists the program's current folder instead.
+TEST_F(UnsearchableTest, AFolderTooLongForTheInterpreterNeverListsAnother) {
+  std::wstring deep = data;
+  while (deep.size() < 300) deep += L"\\" + std::wstring(60, L'd');
+  const std::wstring file = putFile(deep, L"deep.txt", "a hit here");
+  const std::wstring app = root / L"app";
+  const std::wstring decoy = putFile(app, L"decoy.txt", "a hit here");
+  Kestrune kestrune(app);
+  ASSERT_TRUE(kestrune.window());
+  kestrune.startSearch(L"hit", L"*.txt", deep, false, true);
+  if (const std::optional<ShownMessage> shown = kestrune.takeMessage(20000)) {
+    EXPECT_NE(shown->text.find(L"260"), std::wstring::npos) << fromWide(shown->text);
+    kestrune.settle();
+    EXPECT_TRUE(kestrune.rows().empty());
+  } else {
+    // Listed through the short form of the folder: the file, spelled so.
+    kestrune.settle();
+    const Rows rows = kestrune.rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].ends_with(L"\\deep.txt"));
+  }
+  for (const std::wstring& row : kestrune.rows()) EXPECT_NE(row, decoy);
+  EXPECT_EQ(kestrune.close(), 0u);
+}
+
+}  // namespace
