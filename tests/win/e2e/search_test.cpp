@@ -327,7 +327,7 @@ TEST_F(SearchTest, StartedWithoutAConsoleItListsAndFindsTheSame) {
   ASSERT_TRUE(desktop.window());
   desktop.search(L"hit", L"*.txt *.dat", data, false, true);
   EXPECT_EQ(sorted(desktop.rows()), sorted({top, deep, dat}));
-  desktop.search(L"hit", L"*.txt", data + L"\\missing", false, true);
+  EXPECT_TRUE(desktop.searchExpectingMessage(L"hit", L"*.txt", data + L"\\missing", false, true));
   EXPECT_TRUE(desktop.rows().empty());
   desktop.search(L"hit", L"caf*", data, false, false);
   EXPECT_EQ(desktop.rows(), Rows{top});
@@ -349,10 +349,12 @@ TEST_F(SearchTest, ADoubleQuoteStopsItsCommandOnly) {
   const auto txt = put(L"two.txt", "hit");
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  app.search(L"hit", L"*.bas a\"b *.txt", data);
+  const std::optional<ShownMessage> skipped = app.searchExpectingMessage(L"hit", L"*.bas a\"b *.txt", data);
+  ASSERT_TRUE(skipped);
+  EXPECT_NE(skipped->text.find(L"\"a\"b\""), std::wstring::npos) << "names the pattern";
   EXPECT_EQ(app.rows(), (Rows{bas, txt}));
 
-  app.search(L"hit", L"*.bas *.txt", data + L"\\\"");
+  EXPECT_TRUE(app.searchExpectingMessage(L"hit", L"*.bas *.txt", data + L"\\\""));
   EXPECT_TRUE(app.rows().empty());
   EXPECT_TRUE(listLines(app).empty()) << "no command ran";
   EXPECT_EQ(app.close(), 0u);
@@ -384,21 +386,24 @@ TEST_F(SearchTest, ACharacterTheCodePageCannotSpellIsNeverReadAsALookAlike) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
 
-  for (const std::wstring& folder : {lodz, slashed}) {
-    SCOPED_TRACE(toAnsi(folder));
-    for (const wchar_t* text : {L"hit", L""}) {
-      app.search(text, L"*.txt *.bas", data + L"\\" + folder, false, true);
-      EXPECT_TRUE(app.rows().empty());
-      EXPECT_TRUE(listLines(app).empty()) << "no command ran";
-    }
+  // The folder is listed as typed: it holds nothing, and its look-alike is
+  // never listed.
+  for (const wchar_t* text : {L"hit", L""}) {
+    app.search(text, L"*.txt *.bas", data + L"\\" + lodz, false, true);
+    EXPECT_TRUE(app.rows().empty());
+    EXPECT_TRUE(listLines(app).empty()) << "nothing was listed";
   }
-  // A pattern builds no command of its own; the others still list.
+  // A division slash is no separator: no such folder is there, and that is said.
+  EXPECT_TRUE(app.searchExpectingMessage(L"hit", L"*.txt *.bas", data + L"\\" + slashed, false, true));
+  EXPECT_TRUE(app.rows().empty());
+  // A pattern is listed as typed too: nothing bears that name.
   app.search(L"hit", lodz + L".txt *.bas", data);
   EXPECT_EQ(app.rows(), Rows{bas});
   EXPECT_EQ(listLines(app), std::vector<std::string>{"hit.bas"});
-  // A search text holds the same letters only as typed.
+  // A search text holds the same letters only as typed: one that the code
+  // page cannot spell is in no file as typed, and that is said.
   for (const bool caseSensitive : {false, true}) {
-    app.search(lodz, L"*.txt", data, caseSensitive);
+    EXPECT_TRUE(app.searchExpectingMessage(lodz, L"*.txt", data, caseSensitive));
     EXPECT_TRUE(app.rows().empty());
   }
   app.search(L"Lodz", L"*.txt", data);
@@ -429,7 +434,7 @@ TEST_F(SearchTest, EmptiesTheResultListEvenWhenNothingIsListed) {
   ASSERT_TRUE(app.window());
   app.search(L"hit", L"*.txt", data);
   ASSERT_EQ(app.rows(), Rows{hit});
-  app.search(L"hit", L"*.txt", data + L"\\missing");
+  EXPECT_TRUE(app.searchExpectingMessage(L"hit", L"*.txt", data + L"\\missing"));
   EXPECT_TRUE(app.rows().empty());
   EXPECT_EQ(app.close(), 0u);
 }

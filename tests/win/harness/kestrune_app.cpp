@@ -98,8 +98,14 @@ void Kestrune::startClick(int id) const { PostMessageW(control(id), BM_CLICK, 0,
 
 void Kestrune::search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
                       bool caseSensitive, bool subfolders) const {
-  setInputs(text, patterns, folder, caseSensitive, subfolders);
-  click(IDC_SEARCH_BUTTON);
+  // Posted, so that a message box the search shows fails the test instead of
+  // holding it: the box's own loop takes the marker that settle() waits for.
+  startSearch(text, patterns, folder, caseSensitive, subfolders);
+  settle();
+  if (const std::optional<ShownMessage> shown = takeMessage(0)) {
+    ADD_FAILURE() << "the search showed a message: " << toAnsi(shown->text);
+    settle();
+  }
 }
 
 bool Kestrune::searchWithin(DWORD timeout, const std::wstring& text, const std::wstring& patterns,

@@ -62,7 +62,8 @@ class Kestrune {
   void click(int id) const;
   // Posts a click and returns at once; settle() waits for its work.
   void startClick(int id) const;
-  // Fills the inputs and clicks "&Search".
+  // Fills the inputs and clicks "&Search"; returns once the search is over.
+  // A message box that it shows fails the test.
   void search(const std::wstring& text, const std::wstring& patterns, const std::wstring& folder,
               bool caseSensitive = false, bool subfolders = false) const;
   // The same, giving up after `timeout`: false if the search had not ended.
