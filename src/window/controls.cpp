@@ -22,7 +22,9 @@ std::string controlText(int id) { return toAnsi(wideControlText(id)); }
 
 AnsiSpelling spelledControlText(int id) { return spellInAnsi(wideControlText(id)); }
 
-void setControlText(int id, std::string_view text) { SetWindowTextW(GetDlgItem(MainWindow, id), toWide(text).c_str()); }
+void setControlText(int id, std::string_view text) { setControlText(id, toWide(text)); }
+
+void setControlText(int id, const std::wstring& text) { SetWindowTextW(GetDlgItem(MainWindow, id), text.c_str()); }
 
 std::size_t textLimit(int id) {
   // A box that is missing still gets what a box holds before any limit is

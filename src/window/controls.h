@@ -13,6 +13,8 @@ std::string controlText(int id);
 // The same text, with where the code page could not spell it.
 AnsiSpelling spelledControlText(int id);
 void setControlText(int id, std::string_view text);
+// A text exactly as given, beyond the code page too.
+void setControlText(int id, const std::wstring& text);
 
 // The most characters that a text box takes from the keyboard.
 std::size_t textLimit(int id);

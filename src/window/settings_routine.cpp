@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/search_request.h"
+#include "platform/ansi_text.h"
 #include "settings/settings_file.h"
 #include "window/controls.h"
 #include "window/main_window.h"
@@ -28,18 +29,19 @@ void load() {
 
   const StoredInputs& inputs = settings.inputs;
   SearchRequest& request = TheSearchRequest;
-  request.searchText = inputs.searchText;
-  request.filePatterns = inputs.filePatterns;
-  request.typedFolder = inputs.folder;
-  request.folder = folderBetweenQuotes(inputs.folder);
+  request.searchText = toAnsi(inputs.searchText);
+  request.filePatterns = toAnsi(inputs.filePatterns);
+  request.typedFolder = toAnsi(inputs.folder);
+  request.folder = folderBetweenQuotes(request.typedFolder);
   request.caseSensitive = inputs.caseSensitive;
   request.subfolders = inputs.subfolders;
 
   setCheckState(IDC_CASE_SENSITIVE, request.caseSensitive);
   setCheckState(IDC_SUBFOLDERS, request.subfolders);
-  setControlText(IDC_SEARCH_TEXT, request.searchText);
-  setControlText(IDC_FILE_PATTERNS, request.filePatterns);
-  setControlText(IDC_FOLDER, request.typedFolder);
+  // The boxes get the texts exactly as the file keeps them.
+  setControlText(IDC_SEARCH_TEXT, inputs.searchText);
+  setControlText(IDC_FILE_PATTERNS, inputs.filePatterns);
+  setControlText(IDC_FOLDER, inputs.folder);
 }
 
 // No placement is kept for a minimized or maximized window, so that the next
@@ -53,8 +55,13 @@ std::optional<WindowPlacement> restoredPlacement() {
 
 void save() {
   const SearchRequest& request = TheSearchRequest;
-  saveSettings(restoredPlacement(), StoredInputs{request.searchText, request.filePatterns, request.typedFolder,
-                                                 request.caseSensitive, request.subfolders});
+  // TODO(lead): the request keeps its texts in the ANSI code page, so a
+  // character that the code page cannot spell reaches the file as the code
+  // page's default character; save the typed texts in UTF-16 once the
+  // request holds them.
+  saveSettings(restoredPlacement(),
+               StoredInputs{toWide(request.searchText), toWide(request.filePatterns), toWide(request.typedFolder),
+                            request.caseSensitive, request.subfolders});
 }
 
 }  // namespace
