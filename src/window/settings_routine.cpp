@@ -30,19 +30,20 @@ void load() {
 
   const StoredInputs& inputs = settings.inputs;
   SearchRequest& request = TheSearchRequest;
-  request.typedSearchText = toUtf16(toWide(inputs.searchText));
-  request.searchText = inputs.searchText;
-  request.filePatterns = toUtf16(toWide(inputs.filePatterns));
-  request.typedFolder = toUtf16(toWide(inputs.folder));
+  request.typedSearchText = toUtf16(inputs.searchText);
+  request.searchText = toAnsi(inputs.searchText);
+  request.filePatterns = toUtf16(inputs.filePatterns);
+  request.typedFolder = toUtf16(inputs.folder);
   request.folder = searchedFolder(request.typedFolder);
   request.caseSensitive = inputs.caseSensitive;
   request.subfolders = inputs.subfolders;
 
   setCheckState(IDC_CASE_SENSITIVE, request.caseSensitive);
   setCheckState(IDC_SUBFOLDERS, request.subfolders);
-  setControlText(IDC_SEARCH_TEXT, toSystemWide(request.typedSearchText));
-  setControlText(IDC_FILE_PATTERNS, toSystemWide(request.filePatterns));
-  setControlText(IDC_FOLDER, toSystemWide(request.typedFolder));
+  // The boxes get the texts exactly as the file keeps them.
+  setControlText(IDC_SEARCH_TEXT, inputs.searchText);
+  setControlText(IDC_FILE_PATTERNS, inputs.filePatterns);
+  setControlText(IDC_FOLDER, inputs.folder);
 }
 
 // No placement is kept for a minimized or maximized window, so that the next
@@ -56,9 +57,10 @@ std::optional<WindowPlacement> restoredPlacement() {
 
 void save() {
   const SearchRequest& request = TheSearchRequest;
+  // The texts as typed, beyond the code page too.
   saveSettings(restoredPlacement(),
-               StoredInputs{toAnsi(toSystemWide(request.typedSearchText)), toAnsi(toSystemWide(request.filePatterns)),
-                            toAnsi(toSystemWide(request.typedFolder)), request.caseSensitive, request.subfolders});
+               StoredInputs{toSystemWide(request.typedSearchText), toSystemWide(request.filePatterns),
+                            toSystemWide(request.typedFolder), request.caseSensitive, request.subfolders});
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The same ASCII text in UTF-16, for the rules' wide form.
+std::u16string utf16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
 TEST(QuoteForProfile, QuotesOnlyWhatAReaderWouldChange) {
   const struct {
     const char* text;
@@ -25,12 +28,38 @@ TEST(QuoteForProfile, QuotesOnlyWhatAReaderWouldChange) {
       {"'", "\"'\""},
       {"a\"", "\"a\"\""},
   };
-  for (const auto& c : cases) EXPECT_EQ(quoteForProfile(c.text), c.written) << '"' << c.text << '"';
+  for (const auto& c : cases) {
+    EXPECT_EQ(quoteForProfile(c.text), c.written) << '"' << c.text << '"';
+    EXPECT_EQ(quoteForProfile(utf16(c.text)), utf16(c.written)) << "UTF-16: \"" << c.text << '"';
+  }
+}
+
+TEST(QuoteForProfile, InUtf16QuotesUnicodeBlanksAtEitherEndOnly) {
+  const struct {
+    const char16_t* text;
+    const char16_t* written;
+  } cases[] = {
+      {u"\u0141\u00f3d\u017a", u"\u0141\u00f3d\u017a"},  // Łódź, no blank
+      {u"\u0141\u00f3d\u017a ", u"\"\u0141\u00f3d\u017a \""},
+      {u"\u00a0a", u"\"\u00a0a\""},
+      {u"a\u3000", u"\"a\u3000\""},
+      {u"\u2003", u"\"\u2003\""},
+      {u"\ufeffa", u"\"\ufeffa\""},
+      {u"a\u00a0b\u3000c", u"a\u00a0b\u3000c"},
+      {u"\U0001F600", u"\U0001F600"},  // a surrogate pair is no blank
+      {u"\xD800", u"\xD800"},          // nor a lone surrogate
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(quoteForProfile(std::u16string_view(c.text)) == c.written);
+    EXPECT_TRUE(profileReadBack(quoteForProfile(std::u16string_view(c.text))) == c.text);
+  }
 }
 
 TEST(QuoteForProfile, EveryTextReadsBackUnchanged) {
-  for (const char* text : AwkwardProfileTexts)
+  for (const char* text : AwkwardProfileTexts) {
     EXPECT_EQ(profileReadBack(quoteForProfile(text)), text) << '"' << text << '"';
+    EXPECT_EQ(profileReadBack(quoteForProfile(utf16(text))), utf16(text)) << "UTF-16: \"" << text << '"';
+  }
 }
 
 TEST(FirstLineOf, EndsAtTheFirstCarriageReturnOrLineFeed) {
@@ -41,14 +70,30 @@ TEST(FirstLineOf, EndsAtTheFirstCarriageReturnOrLineFeed) {
       {"", ""},         {"no break", "no break"}, {"a\r\nLeft=5", "a"}, {"a\nb\rc", "a"},
       {"a\rb\nc", "a"}, {"\r\nafter", ""},        {"end\n", "end"},
   };
-  for (const auto& c : cases) EXPECT_EQ(firstLineOf(c.text), c.line) << '"' << c.text << '"';
+  for (const auto& c : cases) {
+    EXPECT_EQ(firstLineOf(c.text), c.line) << '"' << c.text << '"';
+    EXPECT_EQ(firstLineOf(utf16(c.text)), utf16(c.line)) << "UTF-16: \"" << c.text << '"';
+  }
+  // The wide reader breaks lines at CR and LF alone (measured under Wine).
+  EXPECT_TRUE(firstLineOf(u"\u0141\u2028\u0085b\nc") == u"\u0141\u2028\u0085b");
 }
 
 TEST(ProfileReadBack, TrimsBlanksAndOnePairOfMatchingQuotes) {
-  EXPECT_EQ(profileReadBack("  400 "), "400");
-  EXPECT_EQ(profileReadBack("\"\"a\"\""), "\"a\"");
-  EXPECT_EQ(profileReadBack("'a\""), "'a\"");  // not a matching pair
-  EXPECT_EQ(profileReadBack("\""), "\"");
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"  400 ", "400"},
+      {"\"\"a\"\"", "\"a\""},
+      {"'a\"", "'a\""},  // not a matching pair
+      {"\"", "\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(profileReadBack(c.written), c.read) << '"' << c.written << '"';
+    EXPECT_EQ(profileReadBack(utf16(c.written)), utf16(c.read)) << "UTF-16: \"" << c.written << '"';
+  }
+  // Unicode's other blanks stay.
+  EXPECT_TRUE(profileReadBack(u" \u00a0\u0141\u3000\t") == u"\u00a0\u0141\u3000");
 }
 
 }  // namespace

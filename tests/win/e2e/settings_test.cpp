@@ -90,6 +90,8 @@ TEST_F(SettingsTest, FirstStartShowsTheDefaultsAndCloseWritesThemInOrder) {
     EXPECT_FALSE(fileExists(app.settingsFile())) << "reading never creates the file";
     ASSERT_EQ(app.close(), 0u);
   }
+  // An ASCII-only save is 8-bit, as the file always was: no byte-order mark.
+  EXPECT_EQ(readFile(settingsPath()).value_or("").rfind("[All]\r\nLeft=400\r\n", 0), 0u);
   // The folder is saved as captured, without its trailing backslash.
   EXPECT_EQ(settingsLines(),
             (Lines{"[All]", "Left=400", "Top=400", "Width=430", "Height=200", "searchstring=search string",
@@ -122,6 +124,81 @@ TEST_F(SettingsTest, PlacementTextsAndChecksComeBack) {
   EXPECT_EQ(app.checkState(IDC_CASE_SENSITIVE), BST_CHECKED);
   EXPECT_EQ(app.checkState(IDC_SUBFOLDERS), BST_CHECKED);
   EXPECT_EQ(app.close(), 0u);
+}
+
+const std::wstring Lodz = L"\u0141\u00f3d\u017a";  // Łódź: code page 1252 has no Ł and no ź
+
+// The bytes of a UTF-16 file: its mark, then the text.
+std::string utf16File(const std::wstring& text) {
+  return "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+TEST_F(SettingsTest, BothFormsOfTheFileLoadExactlyIntoTheBoxes) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::wstring searchText, patterns, folder;
+  } cases[] = {
+      // As an earlier version wrote it: 8-bit, in code page 1252.
+      {"8-bit",
+       "[All]\r\nLeft=123\r\nTop=77\r\nWidth=520\r\nHeight=260\r\nsearchstring=\" caf\xE9 \"\r\n"
+       "filespec=*.c *.h\r\nparentfolder=C:\\Donn\xE9"
+       "es\\src\r\nSubFolders=1\r\nCaseSensitive=1\r\n",
+       L" caf\u00e9 ", L"*.c *.h", L"C:\\Donn\u00e9es\\src"},
+      {"UTF-16",
+       utf16File(L"[All]\r\nLeft=123\r\nTop=77\r\nWidth=520\r\nHeight=260\r\nsearchstring=" + Lodz + L"\r\nfilespec=" +
+                 Lodz + L"\r\nparentfolder=" + Lodz + L"\r\nSubFolders=1\r\nCaseSensitive=1\r\n"),
+       Lodz, Lodz, Lodz},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeSettings(c.bytes);
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    expectPlacement(app, 123, 77, 520, 260);
+    EXPECT_EQ(app.text(IDC_SEARCH_TEXT), c.searchText);
+    EXPECT_EQ(app.text(IDC_FILE_PATTERNS), c.patterns);
+    EXPECT_EQ(app.text(IDC_FOLDER), c.folder);
+    EXPECT_EQ(app.checkState(IDC_CASE_SENSITIVE), BST_CHECKED);
+    EXPECT_EQ(app.checkState(IDC_SUBFOLDERS), BST_CHECKED);
+    EXPECT_EQ(readFile(settingsPath()), c.bytes) << "the load writes nothing";
+    EXPECT_EQ(app.close(), 0u);
+  }
+}
+
+TEST_F(SettingsTest, WithoutSettingsTheFolderBoxNamesAProgramFolderBeyondTheCodePageExactly) {
+  const std::wstring folder = root / L"\u0416app";
+  Kestrune app(folder);
+  ASSERT_TRUE(app.window());
+  EXPECT_EQ(app.text(IDC_FOLDER), folder + L"\\");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(SettingsTest, TextsBeyondTheCodePageComeBackAfterARestartFromAUtf16File) {
+  const std::wstring folder = root / Lodz;
+  {
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    app.setText(IDC_SEARCH_TEXT, Lodz);
+    app.setText(IDC_FILE_PATTERNS, Lodz + L"*.txt");
+    app.setText(IDC_FOLDER, folder);
+    ASSERT_EQ(app.close(), 0u);
+  }
+  EXPECT_EQ(readFile(settingsPath()).value_or("").rfind("\xFF\xFE", 0), 0u) << "UTF-16, with its byte-order mark";
+  EXPECT_EQ(namesIn(appFolder()), ProgramAndSettings) << "nothing else is left behind";
+  {
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    EXPECT_EQ(app.text(IDC_SEARCH_TEXT), Lodz);
+    EXPECT_EQ(app.text(IDC_FILE_PATTERNS), Lodz + L"*.txt");
+    EXPECT_EQ(app.text(IDC_FOLDER), folder);
+    app.setText(IDC_SEARCH_TEXT, L"plain");
+    app.setText(IDC_FILE_PATTERNS, L"*.txt");
+    app.setText(IDC_FOLDER, root.path());
+    ASSERT_EQ(app.close(), 0u);
+  }
+  // Once no text needs it, the file is 8-bit again.
+  EXPECT_EQ(readFile(settingsPath()).value_or("").rfind("[All]\r\n", 0), 0u);
 }
 
 TEST_F(SettingsTest, ClosingMaximisedOrMinimisedSavesNoPlacement) {
@@ -582,11 +659,11 @@ std::wstring appFolderFor(const std::wstring& root, std::size_t length, wchar_t 
 // when it is short: in its plain form, which Wine takes up to 259
 // characters (the extended-length form counts its prefix, and Wine drops
 // the writes silently past 259). Wine's private-profile functions take no
-// path of MAX_PATH characters and more, in either form: a save there is
-// written under the new file's shorter name and moved into place, or lost,
-// and must leave nothing else behind; Windows takes the extended-length
-// form. Wine starts no program whose path has MAX_PATH
-// characters, which bounds the lengths.
+// path of MAX_PATH characters and more, in either form (they open a name
+// made of what their buffer held before, leaving stray files in the current
+// folder): past it the program reaches the file through its folder's short
+// form, which Wine always has. Wine starts no program whose path has
+// MAX_PATH characters, which bounds the lengths.
 TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
   const struct {
     std::size_t length;
@@ -601,27 +678,20 @@ TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
     {
       Kestrune app(folder);
       ASSERT_TRUE(app.window());
-      EXPECT_EQ(app.text(IDC_FOLDER), toWide(toAnsi(folder + L"\\")));
+      EXPECT_EQ(app.text(IDC_FOLDER), folder + L"\\");
       app.setText(IDC_SEARCH_TEXT, text);
       ASSERT_EQ(app.close(), 0u);
     }
-    const Names names = namesIn(folder);
-    if (c.length < 260) {
-      EXPECT_EQ(names, ProgramAndSettings);
-    }
-    if (names == ProgramAndSettings && c.length >= 260) {
-      // Saved through the new file's shorter name and moved into place;
-      // Wine's reader cannot read it back from there, so its bytes show it.
-      const std::string bytes = readFile(L"\\\\?\\" + folder + L"\\kestrune_dir.ini").value_or("");
-      EXPECT_NE(bytes.find("searchstring=" + toAnsi(text) + "\r\n"), std::string::npos);
-    } else if (names == ProgramAndSettings) {
+    EXPECT_EQ(namesIn(folder), ProgramAndSettings);
+    const std::string bytes = readFile(L"\\\\?\\" + folder + L"\\kestrune_dir.ini").value_or("");
+    EXPECT_NE(bytes.find("searchstring=" + toAnsi(text) + "\r\n"), std::string::npos);
+    {
       Kestrune app(folder);
       ASSERT_TRUE(app.window());
       EXPECT_EQ(app.text(IDC_SEARCH_TEXT), text);
       EXPECT_EQ(app.close(), 0u);
-    } else {
-      EXPECT_EQ(names, Names{L"kestrune.exe"});
     }
+    EXPECT_EQ(namesIn(folder), ProgramAndSettings);
     EXPECT_EQ(namesIn(top.path()), Names{std::wstring(1, c.mark)}) << "nothing is written beside the folders";
   }
 }
