@@ -49,6 +49,9 @@ std::u16string bareListedFolder(const std::u16string& folder, const std::u16stri
 // the current drive's root ("C:" alone is the current folder of drive C).
 std::wstring folderAsListed(const std::u16string& folder) {
   if (folder.empty() || folder.back() == u':') return toSystemWide(folder) + L'\\';
+  // A name alone is relative to the current folder, which is spelled out so
+  // that the name itself is kept as typed.
+  if (folder.find_first_of(u"\\:") == std::u16string::npos) return L".\\" + toSystemWide(folder);
   return toSystemWide(folder);
 }
 

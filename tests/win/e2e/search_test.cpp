@@ -155,13 +155,15 @@ TEST_F(SearchTest, AFolderPastedInQuotesIsTheFolderBetweenThem) {
     EXPECT_EQ(app.rows(), Rows{top}) << "a bare row joins the folder between the quotes";
     app.search(L"hit", L"*.txt", quoted, false, true);
     EXPECT_EQ(sorted(app.rows()), sorted({top, deep}));
-    // Any other quote still lists nothing, and says why.
+    // Any other quote still lists nothing, and says why; the list file of
+    // the search before stays as it was.
+    const std::vector<std::string> before = listLines(app);
     for (const std::wstring& other : {L"\"" + data, data + L"\"", L"\"" + data + L"\" ", L"\"" + data + L"\"x\""}) {
       const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", L"*.txt", other);
       ASSERT_TRUE(shown) << toAnsi(other);
       EXPECT_NE(shown->text.find(L"double quote"), std::wstring::npos) << toAnsi(shown->text);
       EXPECT_TRUE(app.rows().empty()) << toAnsi(other);
-      EXPECT_TRUE(listLines(app).empty()) << toAnsi(other) << ": no command ran";
+      EXPECT_EQ(listLines(app), before) << toAnsi(other) << ": no command ran";
     }
     app.search(L"hit", L"*.txt", quoted);
     EXPECT_EQ(app.text(IDC_FOLDER), quoted) << "the box keeps the text as typed";
@@ -354,9 +356,10 @@ TEST_F(SearchTest, ADoubleQuoteStopsItsCommandOnly) {
   EXPECT_NE(skipped->text.find(L"\"a\"b\""), std::wstring::npos) << "names the pattern";
   EXPECT_EQ(app.rows(), (Rows{bas, txt}));
 
+  const std::vector<std::string> before = listLines(app);
   EXPECT_TRUE(app.searchExpectingMessage(L"hit", L"*.bas *.txt", data + L"\\\""));
   EXPECT_TRUE(app.rows().empty());
-  EXPECT_TRUE(listLines(app).empty()) << "no command ran";
+  EXPECT_EQ(listLines(app), before) << "no command ran";
   EXPECT_EQ(app.close(), 0u);
 }
 

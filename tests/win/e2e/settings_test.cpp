@@ -9,6 +9,7 @@
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
+#include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 
 namespace {
@@ -684,7 +685,10 @@ TEST_F(SettingsTest, SettingsPathsAroundMaxPath) {
     }
     EXPECT_EQ(namesIn(folder), ProgramAndSettings);
     const std::string bytes = readFile(L"\\\\?\\" + folder + L"\\kestrune_dir.ini").value_or("");
-    EXPECT_NE(bytes.find("searchstring=" + toAnsi(text) + "\r\n"), std::string::npos);
+    // The folder kept beside the text is the program's: beyond the code page,
+    // it makes the file UTF-16.
+    const std::string line = "searchstring=" + toAnsi(text) + "\r\n";
+    EXPECT_NE(bytes.find(c.mark == L'k' ? line : utf16Bytes(toWide(line))), std::string::npos);
     {
       Kestrune app(folder);
       ASSERT_TRUE(app.window());

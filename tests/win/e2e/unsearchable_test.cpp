@@ -151,13 +151,14 @@ TEST_F(UnsearchableTest, AFolderTooLongForTheInterpreterNeverListsAnother) {
   Kestrune kestrune(app);
   ASSERT_TRUE(kestrune.window());
   kestrune.startSearch(L"hit", L"*.txt", deep, false, true);
-  if (const std::optional<ShownMessage> shown = kestrune.takeMessage(20000)) {
+  // Settled once the search is over, or while its message box is up.
+  kestrune.settle();
+  if (const std::optional<ShownMessage> shown = kestrune.takeMessage(0)) {
     EXPECT_NE(shown->text.find(L"260"), std::wstring::npos) << fromWide(shown->text);
     kestrune.settle();
     EXPECT_TRUE(kestrune.rows().empty());
   } else {
     // Listed through the short form of the folder: the file, spelled so.
-    kestrune.settle();
     const Rows rows = kestrune.rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(rows[0].ends_with(L"\\deep.txt"));
