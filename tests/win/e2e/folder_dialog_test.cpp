@@ -132,6 +132,17 @@ class FolderDialogTest : public testing::Test {
     app.settle();
   }
 
+  // Opens the dialog, picks `folder` in its tree and presses OK.
+  void chooseInDialog(const Kestrune& app, const std::wstring& folder) const {
+    const HWND dialog = openDialog(app);
+    ASSERT_TRUE(dialog);
+    {
+      const FolderTree tree(app.processId(), dialog);
+      ASSERT_TRUE(tree.choose(folder));
+    }
+    closeDialog(app, dialog, IDOK);
+  }
+
   TempFolder root;
 };
 
@@ -209,13 +220,7 @@ TEST_F(FolderDialogTest, AFolderBeyondTheCodePageIsChosenAndSearchedExactly) {
   const std::wstring file = putFile(chosen, L"a.txt", "hit");
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  const HWND dialog = openDialog(app);
-  ASSERT_TRUE(dialog);
-  {
-    const FolderTree tree(app.processId(), dialog);
-    ASSERT_TRUE(tree.choose(chosen));
-  }
-  closeDialog(app, dialog, IDOK);
+  chooseInDialog(app, chosen);
   EXPECT_EQ(app.text(IDC_FOLDER), chosen);
   app.setText(IDC_SEARCH_TEXT, L"hit");
   app.click(IDC_SEARCH_BUTTON);
@@ -248,13 +253,7 @@ TEST_F(FolderDialogTest, AFolderOfTheLongestPathTheShellGivesIsChosenWhole) {
   makeFolder(chosen);
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  const HWND dialog = openDialog(app);
-  ASSERT_TRUE(dialog);
-  {
-    const FolderTree tree(app.processId(), dialog);
-    ASSERT_TRUE(tree.choose(chosen));
-  }
-  closeDialog(app, dialog, IDOK);
+  chooseInDialog(app, chosen);
   EXPECT_EQ(app.text(IDC_FOLDER), chosen);
   EXPECT_EQ(app.close(), 0u);
 }
