@@ -4,19 +4,11 @@
 
 #include "engine/listing_rules.h"
 #include "platform/ansi_text.h"
+#include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/utf16.h"
 
 namespace {
-
-// The program's own environment, which every listing command inherits.
-bool isEnvironmentVariable(std::u16string_view name) {
-  const std::wstring wide = toSystemWide(name);
-  wchar_t probe[1];
-  SetLastError(ERROR_SUCCESS);
-  if (GetEnvironmentVariableW(wide.c_str(), probe, 1) != 0) return true;
-  return GetLastError() != ERROR_ENVVAR_NOT_FOUND;  // set, to the empty text
-}
 
 // The folder whose entries DIR names in a bare listing of folder\pattern.
 std::string bareListedFolder(const std::string& folder, const std::string& pattern, const CodePageFacts& facts) {
