@@ -14,8 +14,8 @@ bool takeResultListKey(const MSG& message) {
     copySelectedPath();
     return true;
   }
-  // Ctrl+Shift+C is taken on the press, before any translation: Wine makes
-  // no character of it.
+  // Ctrl+Shift+C is taken on the press, before it is translated: layouts
+  // differ in whether they make a character of it, and Wine's makes none.
   if (message.message == WM_KEYDOWN && message.wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) &&
       (GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) {
     copyAllPaths();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -57,6 +58,18 @@ void pressChord(const Kestrune& app, const std::vector<WORD>& modifiers, WORD ke
 }
 
 void pressShiftF10(const Kestrune& app) { pressChord(app, {VK_SHIFT}, VK_F10); }
+
+// Keys from SendInput reach the program as input, which it takes after the
+// messages posted to it, so settle() does not wait for them: this waits up
+// to `timeout` for what they do.
+bool waitFor(const std::function<bool()>& done, DWORD timeout = 5000) {
+  const DWORD deadline = GetTickCount() + timeout;
+  while (!done()) {
+    if (static_cast<int>(deadline - GetTickCount()) <= 0) return false;
+    Sleep(10);
+  }
+  return true;
+}
 
 bool inMenuMode(const Kestrune& app) {
   GUITHREADINFO info{};
@@ -182,12 +195,12 @@ TEST_F(ResultMenuTest, F10AloneOpensNoMenuOnTheSelectedRow) {
   app.selectRow(1);
   app.settle();
   pressChord(app, {}, VK_F10);
-  app.settle();  // a menu would show before the list answers again
+  // The release puts the window into menu mode; a menu would show on the press.
+  EXPECT_TRUE(waitFor([&app] { return inMenuMode(app) || popupMenuShown(app); }));
   EXPECT_FALSE(popupMenuShown(app));
   if (const HWND menu = waitForPopupMenu(app, 0)) closeMenu(app, menu);
-  // Out of the window's menu mode, if F10 put it there.
-  if (inMenuMode(app)) pressChord(app, {}, VK_ESCAPE);
-  app.settle();
+  pressChord(app, {}, VK_ESCAPE);
+  EXPECT_TRUE(waitFor([&app] { return !inMenuMode(app); }));
   EXPECT_EQ(app.selectedRow(), 1);
   EXPECT_EQ(app.close(), 0u);
 }
@@ -233,8 +246,11 @@ TEST_F(ResultMenuTest, CopyAllPathsAndCtrlShiftCPutEveryRowOnTheClipboardOneALin
   ASSERT_TRUE(app.window());
   putOnClipboard(L"kept");
   app.focus(IDC_RESULTS);
-  pressChord(app, {VK_CONTROL, VK_SHIFT}, 'C');
   app.settle();
+  pressChord(app, {VK_CONTROL, VK_SHIFT}, 'C');
+  // Tab, after the keys, moves the focus on once they have been taken.
+  pressChord(app, {}, VK_TAB);
+  EXPECT_TRUE(waitFor([&app] { return app.focused() != app.control(IDC_RESULTS); }));
   EXPECT_EQ(clipboardText(), L"kept") << "Ctrl+Shift+C with no rows";
 
   // Blanks, "&" and a letter beyond the ANSI code page, which only the list's
@@ -259,14 +275,16 @@ TEST_F(ResultMenuTest, CopyAllPathsAndCtrlShiftCPutEveryRowOnTheClipboardOneALin
   putOnClipboard(L"before");
   app.focus(IDC_RESULTS);
   app.selectRow(-1);
-  pressChord(app, {VK_CONTROL, VK_SHIFT}, 'C');
   app.settle();
+  pressChord(app, {VK_CONTROL, VK_SHIFT}, 'C');
+  waitFor([] { return clipboardText() != L"before"; });
   EXPECT_EQ(clipboardText(), all) << "Ctrl+Shift+C, no row selected";
 
   // Ctrl+C from the keyboard still copies the selected row alone.
   app.selectRow(2);
-  pressChord(app, {VK_CONTROL}, 'C');
   app.settle();
+  pressChord(app, {VK_CONTROL}, 'C');
+  waitFor([] { return clipboardText() != L"before" && clipboardText().find(L'\n') == std::wstring::npos; });
   EXPECT_EQ(clipboardText(), rows[2]) << "Ctrl+C";
   EXPECT_EQ(app.rows(), rows);
   EXPECT_EQ(SendMessageW(app.control(IDC_RESULTS), LB_GETSELCOUNT, 0, 0), LB_ERR) << "single selection";
