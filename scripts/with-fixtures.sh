@@ -14,12 +14,15 @@
 #   delete reports success while it stays.
 # - KESTRUNE_UNWRITABLE_APP: a folder holding kestrune.exe in which not even
 #   root can create a file (chattr +i), undone before the trees go.
+# - KESTRUNE_CTRLZ_NAMES: 16 files, all but "nothing.txt" holding "hit", one
+#   of them named "ctrlz<U+001A>name.txt", which a share or a Linux file
+#   system may hold and Windows' own disks cannot.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 use_private_prefix
 top=$(mktemp -d)
 trap 'chattr -i "$top/stuck/kestrune_dir.txt" "$top/unwritable" 2>/dev/null || true; rm -rf "$top"' EXIT
-mkdir "$top/names" "$top/large" "$top/unreadable" "$top/stuck"
+mkdir "$top/names" "$top/large" "$top/unreadable" "$top/stuck" "$top/ctrlz"
 for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
   printf 'a hit\n' >"$top/names/$name"
 done
@@ -48,7 +51,13 @@ if chattr +i "$top/unwritable" 2>/dev/null; then
   KESTRUNE_UNWRITABLE_APP=$(winepath -w "$top/unwritable" 2>/dev/null)
   export KESTRUNE_UNWRITABLE_APP
 fi
+for name in a b c d e f g h i j k l m n; do
+  printf 'a hit\n' >"$top/ctrlz/$name.txt"
+done
+printf 'a hit\n' >"$top/ctrlz/ctrlz"$'\x1a'"name.txt"
+printf 'nothing\n' >"$top/ctrlz/nothing.txt"
 KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
 KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)
-export KESTRUNE_LINUX_NAMES KESTRUNE_LARGE_TREE
+KESTRUNE_CTRLZ_NAMES=$(winepath -w "$top/ctrlz" 2>/dev/null)
+export KESTRUNE_LINUX_NAMES KESTRUNE_LARGE_TREE KESTRUNE_CTRLZ_NAMES
 "$@"

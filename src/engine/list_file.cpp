@@ -6,14 +6,16 @@
 #include <optional>
 #include <vector>
 
+#include "engine/listing_rules.h"
+#include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/file_virtualization.h"
 #include "platform/long_path.h"
 #include "platform/unique_handle.h"
+#include "platform/utf16.h"
 
 namespace {
 
-constexpr wchar_t ListFileName[] = L"kestrune_dir.txt";
 constexpr wchar_t LockFileName[] = L"kestrune_dir.lock";
 
 // Opens the file the commands' ">>" will write, creating it when it is
@@ -39,34 +41,32 @@ std::optional<ListFilePlace> placeAt(const std::wstring& path, const HeldFileLoc
   return ListFilePlace{path, freshLinesFrom, std::move(inUse)};
 }
 
+// Whether the commands could name the list file at `path`: the command line
+// is UTF-16, so any name will do; but the interpreter's ">>" takes only a
+// plain path, which opens nothing at MAX_PATH characters and more, and the
+// interpreter would put a variable's value in place of a %NAME% in it (no
+// command is built then).
+bool commandsCanName(const std::wstring& path) {
+  const std::optional<std::wstring> full = resolvedPath(path);
+  return full && full->size() < ShortPathLimit && !expandsVariable(toUtf16(path), isEnvironmentVariable);
+}
+
 // The list file in `folder`, a stale one removed, if the commands can write
-// it there. The command line is UTF-16, so any name will do; but the
-// interpreter's ">>" takes only a plain path, which opens nothing at
-// MAX_PATH characters and more.
+// it there.
 std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder, const HeldFileLock::StopFn& stop,
                                              bool& stopped) {
   if (folder.empty()) return std::nullopt;
-  const std::wstring path = folder + ListFileName;
-  const std::optional<std::wstring> full = resolvedPath(path);
-  if (!full || full->size() >= ShortPathLimit) return std::nullopt;
+  const std::wstring path = folder + toSystemWide(ListFileName);
+  if (!commandsCanName(path)) return std::nullopt;
   std::optional<ListFilePlace> place = placeAt(path, stop);
   stopped = !place;
   if (!place || !listFileCanBeWritten(place->path)) return std::nullopt;
   return place;
 }
 
-// "%LOCALAPPDATA%\Kestrune\", made when it is first needed.
-std::wstring ownLocalAppDataFolder() {
-  const std::wstring local = localAppDataFolder();
-  if (local.empty()) return {};
-  const std::wstring own = local + L"Kestrune\\";
-  CreateDirectoryW(own.c_str(), nullptr);
-  return own;
-}
-
 }  // namespace
 
-std::wstring listFilePath() { return executableFolder() + ListFileName; }
+std::wstring listFilePath() { return executableFolder() + toSystemWide(ListFileName); }
 
 std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop,
                                              std::vector<std::wstring>* refusedPlaces) {
@@ -81,7 +81,7 @@ std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop,
     const std::wstring place = folder();
     if (auto found = writablePlaceIn(place, stop, stopped)) return found;
     if (stopped) return std::nullopt;
-    if (!place.empty()) refused.push_back(place + ListFileName);
+    if (!place.empty()) refused.push_back(place + toSystemWide(ListFileName));
   }
   // Nowhere to write: a search now would show nothing, and say nothing.
   if (refusedPlaces) *refusedPlaces = std::move(refused);

@@ -34,9 +34,10 @@ struct ListFilePlace {
 // it (a read-only medium, Program Files for a standard user, a folder at the
 // list file's path), in "%LOCALAPPDATA%\Kestrune\", else in the temporary
 // folder, with the same rules for a stale file there. A place whose path is
-// too long for the command interpreter, which is not long-path aware, is
-// passed over too. A search that showed nothing because its list could not
-// be written would read as "no file holds the text".
+// too long for the command interpreter, which is not long-path aware, or
+// holds a %NAME% that the interpreter would expand, is passed over too. A
+// search that showed nothing because its list could not be written would
+// read as "no file holds the text".
 // The hold on a place is a lock on "kestrune_dir.lock" beside the list file;
 // while another copy holds it, this one waits, until `stop` says to give up,
 // and then there is no place. Nor is there one when every place refuses the

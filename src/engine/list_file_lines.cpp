@@ -5,7 +5,6 @@
 namespace {
 constexpr char16_t Cr = u'\r';
 constexpr char16_t Lf = u'\n';
-constexpr char16_t CtrlZ = u'\x1A';
 
 char16_t unitOf(unsigned char low, unsigned char high) { return static_cast<char16_t>(low | (high << 8)); }
 }  // namespace
@@ -17,7 +16,7 @@ void ListFileLines::dropConsumed() {
 }
 
 void ListFileLines::append(const char* bytes, std::size_t count) {
-  if (ended_ || count == 0) return;
+  if (count == 0) return;
   dropConsumed();
   const auto* in = reinterpret_cast<const unsigned char*>(bytes);
   const unsigned char* end = in + count;
@@ -34,22 +33,14 @@ void ListFileLines::append(const char* bytes, std::size_t count) {
 }
 
 bool ListFileLines::next(std::u16string& line) {
-  if (ended_) return false;
   if (skipLf_ && pos_ < units_.size()) {
     if (units_[pos_] == Lf) ++pos_;
     skipLf_ = false;
   }
   if (skipLf_) return false;  // nothing after the CR yet
   const auto begin = units_.begin() + static_cast<std::ptrdiff_t>(pos_);
-  const auto hit = std::find_if(begin, units_.end(), [](char16_t c) { return c == Cr || c == CtrlZ; });
+  const auto hit = std::find(begin, units_.end(), Cr);
   if (hit == units_.end()) return false;
-  if (*hit == CtrlZ) {
-    // It ends the line before it, and the file.
-    ended_ = true;
-    if (hit == begin) return false;
-    line.assign(begin, hit);
-    return true;
-  }
   line.assign(begin, hit);
   pos_ = static_cast<std::size_t>(hit - units_.begin()) + 1;
   skipLf_ = true;
@@ -58,7 +49,7 @@ bool ListFileLines::next(std::u16string& line) {
 
 bool ListFileLines::rest(std::u16string& line) {
   skipLf_ = false;
-  if (ended_ || pos_ == units_.size()) return false;
+  if (pos_ == units_.size()) return false;
   line.assign(units_, pos_);
   pos_ = units_.size();
   return true;

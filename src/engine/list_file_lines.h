@@ -3,7 +3,9 @@
 // interpreter is still appending to it. The interpreter writes the listing
 // in UTF-16, little-endian and without a byte-order mark, so every name is
 // spelled as the file system has it. A line ends at CR LF or at a lone CR; a
-// lone LF belongs to the line; U+001A ends the file.
+// lone LF belongs to the line. The interpreter writes no end-of-file mark in
+// a UTF-16 listing, so U+001A is a character of a name like any other (a
+// share or a Linux file system may hold such a name).
 #include <cstddef>
 #include <string>
 
@@ -13,16 +15,13 @@ class ListFileLines {
   void append(const char* bytes, std::size_t count);
 
   // The next line whose terminator has come in, without the terminator; false
-  // when no such line is there yet, or the file has ended.
+  // when no such line is there yet.
   bool next(std::u16string& line);
 
   // Once next() has given every line: what stands after the last terminator,
   // as a line of its own, since the writer has ended and its last line needs
   // no terminator. False when nothing does.
   bool rest(std::u16string& line);
-
-  // Whether U+001A has ended the file: nothing after it is read.
-  bool ended() const { return ended_; }
 
  private:
   void dropConsumed();
@@ -32,5 +31,4 @@ class ListFileLines {
   bool hasOddByte_ = false;  // a unit's first byte, waiting for its second
   unsigned char oddByte_ = 0;
   bool skipLf_ = false;  // the last line ended at a CR, which an LF may follow
-  bool ended_ = false;
 };

@@ -5,20 +5,12 @@
 #include <algorithm>
 
 #include "engine/listing_rules.h"
+#include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/long_path.h"
 #include "platform/utf16.h"
 
 namespace {
-
-// The program's own environment, which every listing command inherits.
-bool isEnvironmentVariable(std::u16string_view name) {
-  const std::wstring wide = toSystemWide(name);
-  wchar_t probe[1];
-  SetLastError(ERROR_SUCCESS);
-  if (GetEnvironmentVariableW(wide.c_str(), probe, 1) != 0) return true;
-  return GetLastError() != ERROR_ENVVAR_NOT_FOUND;  // set, to the empty text
-}
 
 // The interpreter is not long-path aware: a path it is given of MAX_PATH
 // characters or more, once resolved, is one it cannot open, and Wine's DIR

@@ -68,14 +68,13 @@ class ListScan {
         buffer_(ListReadSize) {}
 
   // Reads what the file holds now, up to `limit`, and takes every complete
-  // line. False once the scan is over: stopped, the file ended at U+001A, or
-  // a read failed, which ends the lines without the one it may have cut.
+  // line. False once the scan is over: stopped, or a read failed, which
+  // ends the lines without the one it may have cut.
   bool readLines(const std::u16string& listedFolder, std::uint64_t limit) {
     for (;;) {
       std::u16string line;
       while (lines_.next(line))
         if (!take(listedFolder, line)) return false;
-      if (lines_.ended()) return false;
       if (position_ >= limit) return true;
       DWORD read = 0;
       const auto wanted = static_cast<DWORD>(std::min<std::uint64_t>(buffer_.size(), limit - position_));

@@ -78,6 +78,14 @@ std::wstring localAppDataFolder() {
   return folderFrom([](DWORD size, wchar_t* buffer) { return GetEnvironmentVariableW(L"LOCALAPPDATA", buffer, size); });
 }
 
+std::wstring ownLocalAppDataFolder() {
+  const std::wstring local = localAppDataFolder();
+  if (local.empty()) return {};
+  const std::wstring own = local + L"Kestrune\\";
+  CreateDirectoryW(fileSystemPath(own).c_str(), nullptr);
+  return own;
+}
+
 std::wstring temporaryFolder() {
   return folderFrom([](DWORD size, wchar_t* buffer) { return GetTempPathW(size, buffer); });
 }

@@ -31,6 +31,10 @@ std::optional<std::wstring> resolvedPath(const std::wstring& path);
 std::wstring localAppDataFolder();
 std::wstring temporaryFolder();
 
+// The program's own per-user folder, "%LOCALAPPDATA%\Kestrune\", made when
+// it is first needed; empty when %LOCALAPPDATA% is unknown.
+std::wstring ownLocalAppDataFolder();
+
 // The folder of the running executable, with its trailing backslash.
 std::wstring executableFolder();
 

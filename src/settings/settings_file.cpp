@@ -14,14 +14,13 @@
 #include "platform/utf16.h"
 #include "settings/number_text.h"
 #include "settings/profile_text.h"
+#include "settings/settings_place.h"
 #include "settings/utf16_file.h"
 
 namespace {
 
 constexpr std::size_t LongestNumberText = 259;  // numbers are read from their first 259 characters
 constexpr std::size_t FirstBufferSize = 260;
-
-std::wstring settingsPath() { return executableFolder() + L"kestrune_dir.ini"; }
 
 // The new file written beside the settings file before it takes its name:
 // named after the process, so that copies of the program saving at once

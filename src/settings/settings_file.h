@@ -1,6 +1,7 @@
 #pragma once
-// The settings file "kestrune_dir.ini" next to the executable: the window's
-// placement and the last search's inputs, as values.
+// The settings file "kestrune_dir.ini" (next to the executable, see
+// settings_place.h): the window's placement and the last search's inputs,
+// as values.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

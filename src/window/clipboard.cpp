@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "window/main_window.h"
+#include "window/result_texts.h"
 #include "window/results.h"
 
 namespace {
@@ -61,4 +62,9 @@ bool putTextOnClipboard(const std::wstring& text) {
 void copySelectedPath() {
   const std::wstring path = selectedResultText();
   if (!path.empty()) putTextOnClipboard(path);
+}
+
+void copyAllPaths() {
+  const std::vector<std::wstring> rows = allResultTexts();
+  if (!rows.empty()) putTextOnClipboard(linesOf(rows));
 }

@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/file_path.h"
 #include "platform/unique_handle.h"
 #include "window/path_folder.h"
 #include "window/results.h"
+#include "window/shell_path.h"
 
 namespace {
 
@@ -18,12 +21,17 @@ std::wstring systemExplorer() {
 
 // Explorer's own argument, in quotes: Explorer reads its command line itself,
 // and no interpreter sees it, so blanks, commas, "&", "%" and "^" reach it as
-// they are (a path holds no quote).
+// they are (a path holds no quote). Explorer is not long-path aware: a path
+// of MAX_PATH characters or more goes in a short form, or not at all.
 std::wstring explorerArgument(const std::wstring& path) {
-  if (anythingAt(path)) return L"/select,\"" + path + L"\"";
+  if (anythingAt(path)) {
+    const std::optional<std::wstring> shown = pathTheShellTakes(path);
+    return shown ? L"/select,\"" + *shown + L"\"" : std::wstring();
+  }
   const std::wstring folder = folderOfPath(path);
-  if (!folder.empty() && anythingAt(folder)) return L"\"" + folder + L"\"";
-  return {};
+  if (folder.empty() || !anythingAt(folder)) return {};
+  const std::optional<std::wstring> shown = pathTheShellTakes(folder);
+  return shown ? L"\"" + *shown + L"\"" : std::wstring();
 }
 
 }  // namespace

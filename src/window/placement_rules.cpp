@@ -11,11 +11,13 @@ using Length = std::int64_t;
 Length widthOf(const ScreenRect& r) { return Length{r.right} - r.left; }
 Length heightOf(const ScreenRect& r) { return Length{r.bottom} - r.top; }
 
+// A piece of the title bar can be grasped where it is wide enough and at
+// least one of its rows lies on the work area.
 bool showsTitle(const ScreenRect& window, Length titleHeight, const ScreenRect& work) {
   const Length needed = std::min<Length>(GraspableTitleWidth, std::max<Length>(widthOf(window), 1));
   const Length shown = std::min<Length>(window.right, work.right) - std::max<Length>(window.left, work.left);
   const Length titleBottom = Length{window.top} + std::max<Length>(titleHeight, 1);
-  return shown >= needed && window.top >= work.top && titleBottom <= work.bottom;
+  return shown >= needed && titleBottom > work.top && window.top < work.bottom;
 }
 
 // The nearest start for a span of `length` within [low, high); `length` fits.

@@ -21,7 +21,9 @@ inline constexpr std::int32_t GraspableTitleWidth = 100;
 
 // The outer rectangle `window`, whose title bar is its top `titleHeight`
 // pixels, kept when a piece of that bar as wide as the smaller of
-// GraspableTitleWidth and the window lies in one of `workAreas`. Otherwise
+// GraspableTitleWidth and the window lies on one of `workAreas`: that wide
+// within the area's columns, and at least one of its rows within the
+// area's rows (a bar partly above the top still shows). Otherwise
 // it moves the least distance that brings it whole into the work area
 // nearest to it (that needing the least move; the first of equals), shrunk
 // to that area's size where it is larger. No work area: kept.

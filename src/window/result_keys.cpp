@@ -14,6 +14,13 @@ bool takeResultListKey(const MSG& message) {
     copySelectedPath();
     return true;
   }
+  // Ctrl+Shift+C is taken on the press, before it is translated: layouts
+  // differ in whether they make a character of it, and Wine's makes none.
+  if (message.message == WM_KEYDOWN && message.wParam == 'C' && (GetKeyState(VK_CONTROL) & 0x8000) &&
+      (GetKeyState(VK_SHIFT) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000)) {
+    copyAllPaths();
+    return true;
+  }
   // Wine's default handling makes no WM_CONTEXTMENU of this key; taking both
   // of its messages here opens exactly one menu on either system.
   if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_APPS) {

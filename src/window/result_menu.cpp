@@ -45,6 +45,7 @@ HMENU makeResultMenu() {
   AppendMenuW(menu, MF_STRING, OpenItem, L"&Open");
   AppendMenuW(menu, MF_STRING, OpenFolderItem, L"Open containing &folder");
   AppendMenuW(menu, MF_STRING, CopyPathItem, L"&Copy path");
+  AppendMenuW(menu, MF_STRING, CopyAllPathsItem, L"Copy &all paths");
   SetMenuDefaultItem(menu, OpenItem, FALSE);
   return menu;
 }
@@ -69,6 +70,9 @@ void showResultMenu(HWND from, LPARAM where) {
       break;
     case CopyPathItem:
       copySelectedPath();
+      break;
+    case CopyAllPathsItem:
+      copyAllPaths();
       break;
     default:
       break;

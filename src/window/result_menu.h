@@ -1,9 +1,10 @@
 #pragma once
-// The menu on a result: open it, show it in its folder, copy its path.
+// The menu on a result: open it, show it in its folder, copy its path or
+// every row's.
 #include <windows.h>
 
 // The menu's items, as TrackPopupMenu returns them.
-enum ResultMenuItem : UINT { OpenItem = 1, OpenFolderItem = 2, CopyPathItem = 3 };
+enum ResultMenuItem : UINT { OpenItem = 1, OpenFolderItem = 2, CopyPathItem = 3, CopyAllPathsItem = 4 };
 
 // Owns a menu and destroys it when it goes out of scope.
 class UniqueMenu {
@@ -20,7 +21,7 @@ class UniqueMenu {
   HMENU menu_;
 };
 
-// The menu's three items, "&Open" the default one, as a double-click opens.
+// The menu's four items, "&Open" the default one, as a double-click opens.
 HMENU makeResultMenu();
 
 // Answers WM_CONTEXTMENU from `from` at screen point `where` (-1 from the

@@ -48,16 +48,9 @@ const Case Cases[] = {
     {bytesOf(u"a\nb\r\n"), {u"a\nb"}},              // lone LF stays in the line
     {bytesOf(u"\r\n\r\na\r\n"), {u"", u"", u"a"}},  // empty lines count
     {bytesOf(u"a\r\r\nb"), {u"a", u"", u"b"}},      // CR then CR LF
-    {bytesOf(u"\x1A"
-             u"a\r\n"),
-     {}},  // U+001A first: no lines
-    {bytesOf(u"a\x1A"
-             u"b\r\nc\r\n"),
-     {u"a"}},  // it ends the line and the file
-    {bytesOf(u"a\r\n\x1A"
-             u"b\r\n"),
-     {u"a"}},
-    {bytesOf(u"a\r\x1A\nb"), {u"a"}},
+    // U+001A is a character of a name: no end of the line, nor of the file.
+    {bytesOf(u"ctrlz\u001Aname.txt\r\nb\r\n"), {u"ctrlz\u001Aname.txt", u"b"}},
+    {bytesOf(u"\u001Aa\r\n\u001A\r\nb\u001A"), {u"\u001Aa", u"\u001A", u"b\u001A"}},
     {bytesOf(std::u16string(u"a\0b\r\n\0\r\n", 7)), {std::u16string(u"a\0b", 3), std::u16string(u"\0", 1)}},
     {bytesOf(u"\n"), {u"\n"}},
     {bytesOf(u"\r"), {u""}},
@@ -107,19 +100,6 @@ TEST(ListFileLines, ALineIsGivenOnlyOnceItsTerminatorIsIn) {
   EXPECT_FALSE(reader.next(line));
   ASSERT_TRUE(reader.rest(line));
   EXPECT_EQ(line, u"b");
-  EXPECT_FALSE(reader.rest(line));
-}
-
-TEST(ListFileLines, NothingAfterTheEndOfTheFileIsRead) {
-  ListFileLines reader;
-  std::u16string line;
-  const std::string bytes = bytesOf(u"a\x1A");
-  reader.append(bytes.data(), bytes.size());
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_TRUE(reader.ended());
-  const std::string more = bytesOf(u"b\r\n");
-  reader.append(more.data(), more.size());
-  EXPECT_FALSE(reader.next(line));
   EXPECT_FALSE(reader.rest(line));
 }
 

@@ -186,6 +186,97 @@ TEST_F(ListElsewhereTest, AnExecutableFolderThatRefusesFilesStillSearches) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// The interpreter's ">>" takes no list-file path of MAX_PATH characters or
+// more: such a place is passed over, one a character shorter is kept.
+TEST_F(ListElsewhereTest, AListPlaceOf260CharactersIsPassedOverOneOf259Kept) {
+  for (const std::size_t length : {259u, 260u}) {
+    SCOPED_TRACE(length);
+    const TempFolder top;
+    const std::size_t folderLength = length - std::wstring(L"\\kestrune_dir.txt").size();
+    const std::size_t below = top.path().size() + 1;
+    const std::wstring app = makeNestedFolders(top.path(), {folderLength - below - 101, 100});
+    ASSERT_EQ((app + L"\\kestrune_dir.txt").size(), length);
+    removeTree(perUserList());
+    Kestrune copy(app);
+    ASSERT_TRUE(copy.window());
+    copy.search(L"hit", L"*.txt", data);
+    EXPECT_EQ(copy.rows(), Rows{hit});
+    if (length < 260) {
+      EXPECT_EQ(linesOf(copy.listFile()), std::vector<std::string>{"hit.txt"});
+      EXPECT_FALSE(fileExists(perUserList()));
+    } else {
+      EXPECT_FALSE(fileExists(copy.listFile()));
+      EXPECT_EQ(linesOf(perUserList()), std::vector<std::string>{"hit.txt"});
+    }
+    EXPECT_EQ(copy.close(), 0u);
+  }
+}
+
+// The interpreter would put the variable's value in place of "%PATH%" in the
+// list file's path, so no command could name it there.
+TEST_F(ListElsewhereTest, AProgramFolderWhosePathTheInterpreterWouldExpandStillFindsFiles) {
+  const std::wstring app = root / L"p%PATH%app";
+  Kestrune copy(app);
+  ASSERT_TRUE(copy.window());
+  for (const bool subfolders : {false, true}) {
+    copy.search(L"hit", L"*.txt", data, false, subfolders);
+    EXPECT_EQ(copy.rows(), Rows{hit});
+  }
+  EXPECT_FALSE(fileExists(copy.listFile()));
+  EXPECT_EQ(linesOf(perUserList()), std::vector<std::string>{toAnsi(hit)});
+  EXPECT_EQ(copy.close(), 0u);
+}
+
+// A program folder that takes its settings file keeps it, whatever the
+// per-user folder holds: a second copy there starts from the defaults.
+TEST_F(ListElsewhereTest, SettingsStayBesideAProgramThatTakesThem) {
+  const std::wstring perUserSettings = local + L"\\Kestrune\\kestrune_dir.ini";
+  const std::string elsewhere = "[All]\r\nsearchstring=elsewhere\r\n";
+  makeFolder(local + L"\\Kestrune");
+  writeFile(perUserSettings, elsewhere);
+  {
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"search string");
+    app.setText(IDC_SEARCH_TEXT, L"beside");
+    EXPECT_EQ(app.close(), 0u);
+  }
+  EXPECT_EQ(readFile(perUserSettings), elsewhere);
+  EXPECT_EQ(keysOf(readFile(settings()).value_or("")), AllKeys);
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"beside");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Where the program folder takes no file and holds no settings file, the
+// settings go beside the list file in the per-user folder.
+TEST_F(ListElsewhereTest, AProgramFolderThatRefusesFilesKeepsTheSettingsPerUser) {
+  const char* folder = std::getenv("KESTRUNE_UNWRITABLE_APP");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring unwritable = toWide(folder);
+  {
+    Kestrune app(unwritable);
+    ASSERT_TRUE(app.window());
+    EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"search string");
+    app.setText(IDC_SEARCH_TEXT, L"kept text");
+    app.setText(IDC_FILE_PATTERNS, L"*.log");
+    app.setText(IDC_FOLDER, data);
+    app.setChecked(IDC_SUBFOLDERS, true);
+    ASSERT_EQ(app.close(), 0u);
+  }
+  EXPECT_FALSE(fileExists(unwritable + L"\\kestrune_dir.ini"));
+  const std::string saved = readFile(local + L"\\Kestrune\\kestrune_dir.ini").value_or("");
+  EXPECT_NE(saved.find("searchstring=kept text"), std::string::npos) << saved;
+  Kestrune app(unwritable);
+  ASSERT_TRUE(app.window());
+  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"kept text");
+  EXPECT_EQ(app.text(IDC_FILE_PATTERNS), L"*.log");
+  EXPECT_EQ(app.text(IDC_FOLDER), data);
+  EXPECT_EQ(app.checkState(IDC_SUBFOLDERS), BST_CHECKED);
+  EXPECT_EQ(app.close(), 0u);
+}
+
 // Candidates that are listed but hold nothing readable, beside one that holds
 // the text: a folder named like a file, an empty file, and a file that no
 // open may read (made by the test runner, named in KESTRUNE_UNREADABLE).
@@ -276,6 +367,35 @@ TEST_F(HostileTest, NamesWindowsCannotSpellInventNoResults) {
     const Rows rows = app.rows();
     EXPECT_NE(std::find(rows.begin(), rows.end(), tree + L"\\plain.txt"), rows.end());
     for (const std::wstring& row : rows) EXPECT_TRUE(fileExists(row)) << toAnsi(row);
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A name holding U+001A among 15 others, in a folder the test runner makes
+// and names in KESTRUNE_CTRLZ_NAMES. In the UTF-16 list it is a character
+// of that name, and the names listed after it are read too. (Wine lists
+// such a name but cannot open it, so that file is no row here.)
+TEST_F(HostileTest, ANameHoldingCtrlZEndsNothing) {
+  const char* folder = std::getenv("KESTRUNE_CTRLZ_NAMES");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring tree = toWide(folder);
+  Rows holdingTheText;
+  for (const wchar_t letter : std::wstring(L"abcdefghijklmn"))
+    holdingTheText.push_back(tree + L"\\" + letter + L".txt");
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  for (const bool recursive : {false, true}) {
+    SCOPED_TRACE(recursive ? "recursive" : "bare");
+    app.search(L"hit", L"*.txt", tree, false, recursive);
+    Rows rows = app.rows();
+    rows.erase(std::remove(rows.begin(), rows.end(), tree + L"\\ctrlz\x1Aname.txt"), rows.end());
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, holdingTheText);
+    const std::vector<std::string> listed = nonEmptyLines(readListFile(app.listFile()).value_or(""));
+    const auto ctrlZ = std::find_if(listed.begin(), listed.end(),
+                                    [](const std::string& line) { return line.find('\x1A') != std::string::npos; });
+    ASSERT_NE(ctrlZ, listed.end()) << "the name was listed";
+    EXPECT_NE(ctrlZ + 1, listed.end()) << "names were listed after it";
   }
   EXPECT_EQ(app.close(), 0u);
 }

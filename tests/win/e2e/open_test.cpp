@@ -1,9 +1,6 @@
 // Opening a found file with its associated application.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <utility>
-
 #include "harness/file_association.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -71,6 +68,10 @@ class OpenTest : public testing::Test {
     PostMessageW(list, WM_LBUTTONUP, 0, pointOnRow(app, row));
     app.settle();
   }
+
+  // A long result opened from the list reaches the application under 260
+  // characters, naming the same file, and the program runs on with its rows.
+  void expectOpenedShort(const std::wstring& file) const;
 
   TempFolder root;
   std::wstring data;
@@ -212,17 +213,13 @@ TEST_F(OpenTest, AResultDeletedAfterTheSearchLeavesTheProgramRunning) {
   EXPECT_EQ(app.close(), 0u);
 }
 
-// The file's identity, by whichever path names it.
-std::optional<std::pair<DWORD, ULONGLONG>> identityOf(const std::wstring& path) {
-  const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
-  BY_HANDLE_FILE_INFORMATION info;
-  const BOOL got = GetFileInformationByHandle(file, &info);
-  CloseHandle(file);
-  if (!got) return std::nullopt;
-  return std::make_pair(info.dwVolumeSerialNumber,
-                        (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+// The file that the recorder was asked to open: its command line is its own
+// path, then the file's, each quoted.
+std::wstring openedFile(const std::wstring& line) {
+  const std::size_t close = line.rfind(L'"');
+  const std::size_t open = close == 0 || close == std::wstring::npos ? close : line.rfind(L'"', close - 1);
+  if (open == std::wstring::npos) return L"(no quoted path in " + line + L")";
+  return line.substr(open + 1, close - open - 1);
 }
 
 // The shell takes no path of MAX_PATH characters or more; the result's
@@ -245,16 +242,69 @@ TEST_F(OpenTest, AResultTooLongForTheShellOpensThroughItsShortPath) {
   doubleClickRow(app, 0);
   const auto lines = opened(1);
   ASSERT_EQ(lines.size(), 1u);
-  // The recorder's command line: its own path, then the file's, each quoted.
-  const std::size_t close = lines[0].rfind(L'"');
-  const std::size_t open = close == 0 || close == std::wstring::npos ? close : lines[0].rfind(L'"', close - 1);
-  ASSERT_NE(open, std::wstring::npos) << toAnsi(lines[0]);
-  const std::wstring received = lines[0].substr(open + 1, close - open - 1);
+  const std::wstring received = openedFile(lines[0]);
   EXPECT_LT(received.size(), 260u) << toAnsi(received);
   const auto expected = identityOf(L"\\\\?\\" + file);
   ASSERT_TRUE(expected.has_value());
   EXPECT_EQ(identityOf(received), expected) << toAnsi(received);
   EXPECT_EQ(app.close(), 0u);
+}
+
+void OpenTest::expectOpenedShort(const std::wstring& file) const {
+  ASSERT_TRUE(fileExists(L"\\\\?\\" + file));
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"x", L"*.kstest", data, false, true);
+  const Rows rows = app.rows();
+  ASSERT_EQ(rows, Rows{file});
+  for (const char* by : {"double-click", "Enter"}) {
+    SCOPED_TRACE(by);
+    const std::size_t before = opened(0).size();
+    if (std::string(by) == "Enter") {
+      app.focus(IDC_RESULTS);
+      app.selectRow(0);
+      app.pressKey(VK_RETURN, L'\r');
+      app.settle();
+    } else {
+      doubleClickRow(app, 0);
+    }
+    const auto lines = opened(before + 1);
+    ASSERT_EQ(lines.size(), before + 1);
+    const std::wstring received = openedFile(lines.back());
+    EXPECT_LT(received.size(), 260u) << toAnsi(received);
+    const auto expected = identityOf(L"\\\\?\\" + file);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(identityOf(received), expected) << toAnsi(received);
+    ASSERT_TRUE(app.running());
+    EXPECT_EQ(app.rows(), rows);
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(OpenTest, AResultOfThousandsOfCharactersOpensThroughItsShortPath) {
+  // 14 nested folders of about 240 characters: 3,464 characters in all.
+  const std::wstring name = L"\\a long result.kstest";
+  constexpr std::size_t Folders = 14;
+  const std::size_t names = 3464 - data.size() - Folders - name.size();
+  std::vector<std::size_t> lengths(Folders, names / Folders);
+  lengths.back() += names % Folders;
+  ASSERT_LT(lengths.back(), 256u);
+  const std::wstring file = makeNestedFolders(data, lengths) + name;
+  ASSERT_EQ(file.size(), 3464u);
+  writeFile(L"\\\\?\\" + file, "x");
+  expectOpenedShort(file);
+}
+
+TEST_F(OpenTest, AShortFolderAndNameOfExactly260CharactersAreShortenedFurther) {
+  const std::wstring folder = makeNestedFolders(data, {200});
+  const std::wstring shortFolder = shortFormOf(folder);
+  ASSERT_FALSE(shortFolder.empty());
+  ASSERT_LT(shortFolder.size(), folder.size());
+  const std::wstring file =
+      folder + L"\\" + std::wstring(260 - shortFolder.size() - 1 - std::wstring(L".kstest").size(), L'r') + L".kstest";
+  ASSERT_EQ(shortFolder.size() + file.size() - folder.size(), 260u);
+  writeFile(L"\\\\?\\" + file, "x");
+  expectOpenedShort(file);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The menu on a result, Ctrl+C on the list, and Explorer on a result's folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/popup_menu.h"
@@ -34,18 +37,38 @@ void putOnClipboard(const std::wstring& text) {
   CloseClipboard();
 }
 
-// Shift+F10 as the keyboard gives it, so that the program sees Shift held:
-// input to the foreground window's focus.
-void pressShiftF10(const Kestrune& app) {
+// Keys as the keyboard gives them, so that the program sees the modifiers
+// held: input to the foreground window's focus. The modifiers go down in
+// order before the key and up after it, in reverse.
+void pressChord(const Kestrune& app, const std::vector<WORD>& modifiers, WORD key) {
   SetForegroundWindow(app.window());
-  INPUT keys[4] = {};
-  const WORD order[4][2] = {{VK_SHIFT, 0}, {VK_F10, 0}, {VK_F10, KEYEVENTF_KEYUP}, {VK_SHIFT, KEYEVENTF_KEYUP}};
-  for (int i = 0; i < 4; ++i) {
-    keys[i].type = INPUT_KEYBOARD;
-    keys[i].ki.wVk = order[i][0];
-    keys[i].ki.dwFlags = order[i][1];
+  std::vector<INPUT> keys;
+  const auto add = [&keys](WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = flags;
+    keys.push_back(input);
+  };
+  for (const WORD modifier : modifiers) add(modifier, 0);
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier) add(*modifier, KEYEVENTF_KEYUP);
+  SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+void pressShiftF10(const Kestrune& app) { pressChord(app, {VK_SHIFT}, VK_F10); }
+
+// Keys from SendInput reach the program as input, which it takes after the
+// messages posted to it, so settle() does not wait for them: this waits up
+// to `timeout` for what they do.
+bool waitFor(const std::function<bool()>& done, DWORD timeout = 5000) {
+  const DWORD deadline = GetTickCount() + timeout;
+  while (!done()) {
+    if (static_cast<int>(deadline - GetTickCount()) <= 0) return false;
+    Sleep(10);
   }
-  SendInput(4, keys, sizeof(INPUT));
+  return true;
 }
 
 bool inMenuMode(const Kestrune& app) {
@@ -163,6 +186,25 @@ TEST_F(ResultMenuTest, ShiftF10AndTheContextMenuKeyOpenTheMenuAtTheSelectedRow) 
   EXPECT_EQ(app.close(), 0u);
 }
 
+// F10 alone is the key of the window's menu, not of the result's.
+TEST_F(ResultMenuTest, F10AloneOpensNoMenuOnTheSelectedRow) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  ASSERT_EQ(listed(app, {L"one.txt", L"two.txt"}).size(), 2u);
+  app.focus(IDC_RESULTS);
+  app.selectRow(1);
+  app.settle();
+  pressChord(app, {}, VK_F10);
+  // The release puts the window into menu mode; a menu would show on the press.
+  EXPECT_TRUE(waitFor([&app] { return inMenuMode(app) || popupMenuShown(app); }));
+  EXPECT_FALSE(popupMenuShown(app));
+  if (const HWND menu = waitForPopupMenu(app, 0)) closeMenu(app, menu);
+  pressChord(app, {}, VK_ESCAPE);
+  EXPECT_TRUE(waitFor([&app] { return !inMenuMode(app); }));
+  EXPECT_EQ(app.selectedRow(), 1);
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(ResultMenuTest, CopyPathAndCtrlCPutTheRowOnTheClipboardAsUnicodeText) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
@@ -199,6 +241,56 @@ TEST_F(ResultMenuTest, CopyPathAndCtrlCPutTheRowOnTheClipboardAsUnicodeText) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(ResultMenuTest, CopyAllPathsAndCtrlShiftCPutEveryRowOnTheClipboardOneALine) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  putOnClipboard(L"kept");
+  app.focus(IDC_RESULTS);
+  app.settle();
+  pressChord(app, {VK_CONTROL, VK_SHIFT}, 'C');
+  // Tab, after the keys, moves the focus on once they have been taken.
+  pressChord(app, {}, VK_TAB);
+  EXPECT_TRUE(waitFor([&app] { return app.focused() != app.control(IDC_RESULTS); }));
+  EXPECT_EQ(clipboardText(), L"kept") << "Ctrl+Shift+C with no rows";
+
+  // Blanks, "&" and a letter beyond the ANSI code page, which only the list's
+  // own UTF-16 holds.
+  const Rows names = {data + L"\\with blanks.txt", data + L"\\fish & chips.txt", data + L"\\\u03a9mega.txt"};
+  for (const std::wstring& name : names) writeFile(name, "x");
+  app.search(L"", L"*.txt", data);
+  const Rows rows = app.rows();
+  Rows sortedRows = rows, sortedNames = names;
+  std::sort(sortedRows.begin(), sortedRows.end());
+  std::sort(sortedNames.begin(), sortedNames.end());
+  ASSERT_EQ(sortedRows, sortedNames);
+  const std::wstring all = rows[0] + L"\r\n" + rows[1] + L"\r\n" + rows[2];
+
+  rightClickList(app, pointInRow(app, 1));
+  const HWND menu = waitForPopupMenu(app);
+  ASSERT_TRUE(menu);
+  chooseByMnemonic(app, menu, L'a');
+  EXPECT_FALSE(popupMenuShown(app));
+  EXPECT_EQ(clipboardText(), all) << "Copy all paths";
+
+  putOnClipboard(L"before");
+  app.focus(IDC_RESULTS);
+  app.selectRow(-1);
+  app.settle();
+  pressChord(app, {VK_CONTROL, VK_SHIFT}, 'C');
+  waitFor([] { return clipboardText() != L"before"; });
+  EXPECT_EQ(clipboardText(), all) << "Ctrl+Shift+C, no row selected";
+
+  // Ctrl+C from the keyboard still copies the selected row alone.
+  app.selectRow(2);
+  app.settle();
+  pressChord(app, {VK_CONTROL}, 'C');
+  waitFor([] { return clipboardText() != L"before" && clipboardText().find(L'\n') == std::wstring::npos; });
+  EXPECT_EQ(clipboardText(), rows[2]) << "Ctrl+C";
+  EXPECT_EQ(app.rows(), rows);
+  EXPECT_EQ(SendMessageW(app.control(IDC_RESULTS), LB_GETSELCOUNT, 0, 0), LB_ERR) << "single selection";
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(ResultMenuTest, OpenContainingFolderStartsTheSystemsExplorerWithTheFileSelected) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
@@ -220,6 +312,36 @@ TEST_F(ResultMenuTest, OpenContainingFolderStartsTheSystemsExplorerWithTheFileSe
   // the one in the Windows folder, as the command line shows.
   EXPECT_TRUE(started.imagePath().ends_with(L"\\explorer.exe")) << started.imagePath();
   EXPECT_EQ(started.commandLine(), L"\"" + explorer + L"\" /select,\"" + rows[0] + L"\"");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Explorer is not long-path aware: a result of 260 characters or more goes
+// to it in a short form that names the same file.
+TEST_F(ResultMenuTest, OpenContainingFolderOnALongResultGivesExplorerAShortPath) {
+  const std::wstring folder = makeNestedFolders(data, {240});
+  const std::wstring file = folder + L"\\" + std::wstring(30, L'n') + L".txt";
+  ASSERT_GE(file.size(), 260u);
+  writeFile(L"\\\\?\\" + file, "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.txt", data, false, true);
+  ASSERT_EQ(app.rows(), Rows{file});
+  rightClickList(app, pointInRow(app, 0));
+  const HWND menu = waitForPopupMenu(app);
+  ASSERT_TRUE(menu);
+  chooseByMnemonic(app, menu, L'f');
+  const StartedChild started(app.processId(), L"explorer.exe");
+  ASSERT_TRUE(started.found());
+  const std::wstring commandLine = started.commandLine();
+  const std::wstring select = L"/select,\"";
+  const std::size_t from = commandLine.find(select);
+  ASSERT_NE(from, std::wstring::npos) << toAnsi(commandLine);
+  ASSERT_TRUE(commandLine.ends_with(L"\"")) << toAnsi(commandLine);
+  const std::wstring given = commandLine.substr(from + select.size(), commandLine.size() - from - select.size() - 1);
+  EXPECT_LT(given.size(), 260u) << toAnsi(given);
+  const auto expected = identityOf(L"\\\\?\\" + file);
+  ASSERT_TRUE(expected.has_value());
+  EXPECT_EQ(identityOf(given), expected) << toAnsi(given);
   EXPECT_EQ(app.close(), 0u);
 }
 

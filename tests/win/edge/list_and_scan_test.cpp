@@ -113,12 +113,14 @@ TEST_F(ListAndScanTest, OnlyThisSearchsLinesAreRead) {
             Rows{L"C:\\fresh.txt"});
 }
 
-TEST_F(ListAndScanTest, TheEndOfTheFileEndsEveryPart) {
+// The UTF-16 list has no end-of-file mark: U+001A is a character of a name,
+// and ends neither its line nor any part.
+TEST_F(ListAndScanTest, ACtrlZInTheListEndsNoPart) {
   RowCollector rows;
   EXPECT_EQ(listAndScanWith(
                 requestOf(true), list,
                 {writerCommand(list, {L"C:\\a.txt\\n^ZC:\\b.txt\\n"}), writerCommand(list, {L"C:\\c.txt\\n"})}, rows),
-            Rows{L"C:\\a.txt"});
+            (Rows{L"C:\\a.txt", L"\u001AC:\\b.txt", L"C:\\c.txt"}));
 }
 
 // Asks to stop once the first row is in.

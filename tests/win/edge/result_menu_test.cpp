@@ -25,13 +25,13 @@ std::wstring menuText(HMENU menu, UINT item) {
   return text;
 }
 
-TEST(ResultMenuTest, HoldsOpenOpenContainingFolderAndCopyPathWithOpenTheDefault) {
+TEST(ResultMenuTest, HoldsOpenOpenContainingFolderCopyPathAndCopyAllPathsWithOpenTheDefault) {
   const UniqueMenu menu(makeResultMenu());
   ASSERT_TRUE(menu.get());
-  ASSERT_EQ(GetMenuItemCount(menu.get()), 3);
-  const UINT items[] = {OpenItem, OpenFolderItem, CopyPathItem};
-  const wchar_t* const texts[] = {L"&Open", L"Open containing &folder", L"&Copy path"};
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(GetMenuItemCount(menu.get()), 4);
+  const UINT items[] = {OpenItem, OpenFolderItem, CopyPathItem, CopyAllPathsItem};
+  const wchar_t* const texts[] = {L"&Open", L"Open containing &folder", L"&Copy path", L"Copy &all paths"};
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(GetMenuItemID(menu.get(), i), items[i]);
     EXPECT_EQ(menuText(menu.get(), items[i]), texts[i]);
   }

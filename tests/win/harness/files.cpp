@@ -87,3 +87,31 @@ std::optional<std::string> readListFile(const std::wstring& path) {
                                  (static_cast<unsigned char>((*bytes)[i + 1]) << 8));
   return toAnsi(text);
 }
+
+std::wstring makeNestedFolders(const std::wstring& base, const std::vector<std::size_t>& nameLengths) {
+  std::wstring folder = base;
+  for (const std::size_t length : nameLengths) {
+    folder += L"\\" + std::wstring(length, static_cast<wchar_t>(L'a' + folder.size() % 26));
+    CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr);
+  }
+  return folder;
+}
+
+std::wstring shortFormOf(const std::wstring& path) {
+  std::wstring shortPath(32768, L'\0');
+  const DWORD length = GetShortPathNameW((L"\\\\?\\" + path).c_str(), shortPath.data(), 32768);
+  shortPath.resize(length < 32768 ? length : 0);
+  return shortPath.starts_with(L"\\\\?\\") ? shortPath.substr(4) : shortPath;
+}
+
+std::optional<std::pair<unsigned long, unsigned long long>> identityOf(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info;
+  const BOOL got = GetFileInformationByHandle(file, &info);
+  CloseHandle(file);
+  if (!got) return std::nullopt;
+  return std::make_pair(info.dwVolumeSerialNumber,
+                        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+}

@@ -2,6 +2,7 @@
 // Small file helpers for the tests; contents are raw bytes.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ansi_text.h"  // toWide and toAnsi, through the ANSI code page
@@ -16,6 +17,17 @@ void makeFolder(const std::wstring& path);  // with its parents
 // Writes `bytes` to `name` under `folder`, making the folders between;
 // returns the file's path.
 std::wstring putFile(const std::wstring& folder, const std::wstring& name, const std::string& bytes);
+
+// Folders under `base` with names of the given lengths, each in the one
+// before, made through the extended-length form; the deepest one's path.
+std::wstring makeNestedFolders(const std::wstring& base, const std::vector<std::size_t>& nameLengths);
+// The short (8.3) form of an existing path, without an extended-length
+// prefix; empty where there is none.
+std::wstring shortFormOf(const std::wstring& path);
+
+// The file's volume and index, the same by whichever path names it; nothing
+// when it cannot be opened.
+std::optional<std::pair<unsigned long, unsigned long long>> identityOf(const std::wstring& path);
 
 std::wstring fromUtf8(const std::string& utf8);
 
