@@ -27,17 +27,30 @@ UniqueHandle openCandidate(const std::wstring& path) {
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-bool CandidateTest::holdsNeedle(const std::wstring& path) {
+bool CandidateTest::holdsNeedle(const std::wstring& path, const StopAsked& stopAsked) {
   const UniqueHandle file = openCandidate(path);
   // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
   // device, which must never be read.
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
+  // Asked between two pieces, never inside the test of one: the clock is read
+  // once a piece, a quarter of a megabyte.
+  std::uint64_t readSinceAsked = 0;
+  ULONGLONG askedAt = GetTickCount64();
   return search_.found(static_cast<std::uint64_t>(size.QuadPart),
-                       [&file](unsigned char* buffer, std::size_t capacity) -> std::size_t {
+                       [&](unsigned char* buffer, std::size_t capacity) -> std::size_t {
+                         if (stopAsked) {
+                           const ULONGLONG now = GetTickCount64();
+                           if (readSinceAsked >= StopAskedEveryBytes || now - askedAt >= StopAskedEveryMs) {
+                             if (stopAsked()) return 0;
+                             readSinceAsked = 0;
+                             askedAt = now;
+                           }
+                         }
                          DWORD read = 0;
                          if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
+                         readSinceAsked += read;
                          return read;
                        });
 }

@@ -43,7 +43,7 @@ void ResultListSink::showProgress() {
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
 }
 
-bool ResultListSink::stopRequested() { return escape_.pressed(); }
+bool ResultListSink::stopRequested() { return stop_.stopRequested(); }
 
 std::wstring selectedResultText() {
   const HWND list = resultList();

@@ -23,8 +23,8 @@ SearchInputs readSearchInputs() {
   return inputs;
 }
 
-void searchFromWindow() {
+void searchFromWindow(StopInput& stop) {
   const WaitCursor wait;
-  ResultListSink results;
+  ResultListSink results(stop);
   runSearch(readSearchInputs(), results);
 }
