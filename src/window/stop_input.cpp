@@ -15,10 +15,19 @@ bool downOrPressed(int key) { return (GetAsyncKeyState(key) & static_cast<SHORT>
 // The key states name the physical buttons; a left-handed mouse clicks with
 // the right one.
 int primaryMouseButton() { return GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+
+// Either Alt key: Wine notes a press since the last read for the left and
+// the right key only.
+bool altDownOrPressed() {
+  const bool left = downOrPressed(VK_LMENU);
+  const bool right = downOrPressed(VK_RMENU);
+  const bool either = downOrPressed(VK_MENU);
+  return left || right || either;
+}
 }  // namespace
 
 StopInput::StopInput() : primaryButton_(primaryMouseButton()) {
-  for (const int key : {VK_ESCAPE, primaryButton_, VK_F4, VK_MENU}) GetAsyncKeyState(key);
+  for (const int key : {VK_ESCAPE, primaryButton_, VK_F4, VK_MENU, VK_LMENU, VK_RMENU}) GetAsyncKeyState(key);
 }
 
 bool StopInput::stopRequested() {
@@ -34,7 +43,7 @@ void StopInput::look() {
   const bool escape = downOrPressed(VK_ESCAPE);
   const bool click = downOrPressed(primaryButton_);
   const bool f4 = downOrPressed(VK_F4);
-  const bool alt = downOrPressed(VK_MENU);
+  const bool alt = altDownOrPressed();
   if (GetForegroundWindow() != MainWindow) return;
   if (click) {
     POINT at{};

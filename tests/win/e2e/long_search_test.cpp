@@ -50,13 +50,15 @@ int darkPixelsOfTheList(const Kestrune& app) { return darkPixels(listRows(app));
 
 bool searching(const Kestrune& app) { return app.caption(IDC_SEARCH_BUTTON) == L"&Stop"; }
 
-// Starts a search of the tree in the program in front and waits until a row
-// is drawn while it runs.
+// Starts a search of the tree in the program in front and waits until one of
+// its rows is drawn while it runs.
 void startAndWaitForARow(const Kestrune& app, const std::wstring& tree) {
   SetForegroundWindow(app.window());
   app.settle();
   ASSERT_EQ(GetForegroundWindow(), app.window());
   app.startSearch(L"hit", L"*.txt", tree);
+  ASSERT_TRUE(waitFor([&] { return searching(app) && darkPixelsOfTheList(app) == 0; }, Patience))
+      << "the last search's rows still show";
   ASSERT_TRUE(waitFor([&] { return darkPixelsOfTheList(app) > 0; }, Patience)) << "no row was drawn";
   ASSERT_TRUE(searching(app)) << "the search ended by itself";
 }

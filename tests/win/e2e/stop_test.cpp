@@ -34,6 +34,18 @@ RECT listRows(const Kestrune& app) {
 
 bool aRowIsDrawn(const Kestrune& app) { return darkPixels(listRows(app)) > 0; }
 
+// Which pixels of the button's caption are dark: its text as drawn, whatever
+// the frame and the background show for the focus, the default button or
+// the pointer over it.
+std::vector<bool> drawnCaption(HWND button) {
+  RECT inner = screenRect(button);
+  InflateRect(&inner, -6, -4);
+  std::vector<bool> text;
+  for (const std::uint32_t pixel : screenPixels(inner))
+    text.push_back(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 200);
+  return text;
+}
+
 bool searching(const Kestrune& app) { return app.caption(IDC_SEARCH_BUTTON) == L"&Stop"; }
 
 bool isStrictPrefix(const Rows& part, const Rows& whole) {
@@ -97,16 +109,18 @@ TEST_F(StopTest, TheStopButtonStopsTheSearchKeepsItsRowsAndItsPressStartsNoOther
   ASSERT_TRUE(app.window());
   inFront(app);
   const HWND button = app.control(IDC_SEARCH_BUTTON);
-  const std::vector<std::uint32_t> idleButton = screenPixels(screenRect(button));
+  const std::vector<bool> searchCaption = drawnCaption(button);
   std::vector<Rows> stoppedRows;
   for (const Press press : {Press::HeldToTheEnd, Press::Short}) {
     SCOPED_TRACE(press == Press::Short ? "a short click" : "a press held to the end");
     // Started from the keyboard, so that nothing but the caption changes how
     // the button looks.
     app.pressKey(VK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience))
+        << "the last search's rows still show";
     ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
     EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Stop");
-    EXPECT_NE(screenPixels(screenRect(button)), idleButton) << "the new caption is not drawn";
+    EXPECT_NE(drawnCaption(button), searchCaption) << "the new caption is not drawn";
     ASSERT_FALSE(app.answers()) << "the search ended by itself";
     movePointer(centreOf(screenRect(button)));
     if (press == Press::Short) clickMouse();
@@ -120,7 +134,7 @@ TEST_F(StopTest, TheStopButtonStopsTheSearchKeepsItsRowsAndItsPressStartsNoOther
     tapKeys({VK_TAB});
     ASSERT_TRUE(waitFor([&] { return app.focused() != focus; }, Patience));
     EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Search");
-    EXPECT_EQ(screenPixels(screenRect(button)), idleButton) << "the old caption is not drawn again";
+    EXPECT_EQ(drawnCaption(button), searchCaption) << "the old caption is not drawn again";
     const Rows stopped = app.rows();
     EXPECT_FALSE(stopped.empty()) << "the rows found so far are kept";
     EXPECT_LT(static_cast<LRESULT>(stopped.size()), LargeTreeMatches) << "the press started a new search";

@@ -35,8 +35,8 @@ struct StopCase {
 TEST(CandidateReadTest, ALargeCandidateAsksAsItIsReadAndAStopMakesItNoMatch) {
   TempFolder root;
   const std::wstring path = sparseFileEndingInTheNeedle(root);
-  const StopCase cases[] = {{"never stopped", 0, true}, {"stopped at the first ask", 1, false},
-                            {"stopped at the fifth ask", 5, false}};
+  const StopCase cases[] = {
+      {"never stopped", 0, true}, {"stopped at the first ask", 1, false}, {"stopped at the fifth ask", 5, false}};
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
     CandidateTest test("hit", false, systemCodePageFacts());
