@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -99,28 +100,21 @@ TEST_F(LongSearchTest, RowsAreDrawnWhileTheSearchRunsAndTheWindowTakesNoMessage)
   SetForegroundWindow(app.window());
   app.settle();
   ASSERT_EQ(darkPixelsOfTheList(app), 0) << "an empty list to begin with";
-  const RECT list = screenRect(app.control(IDC_RESULTS));
-  std::vector<std::uint32_t> shown = screenPixels(list);
   app.startSearch(L"", L"*.txt", tree);
   ASSERT_TRUE(waitForTheListing(app));
   bool drawnWhileRunning = false;
   bool tookAMessage = false;
-  int changesWhileRunning = 0;
   const DWORD deadline = GetTickCount() + Patience;
   while (static_cast<int>(deadline - GetTickCount()) > 0) {
-    const std::vector<std::uint32_t> pixels = screenPixels(list);
     const bool dark = darkPixelsOfTheList(app) > 0;
     // Looked at after the pixels: the search still ran when they were seen.
     if (!searching(app)) break;
-    if (pixels != shown) ++changesWhileRunning;
-    shown = pixels;
     if (dark && !drawnWhileRunning) {
       drawnWhileRunning = true;
       tookAMessage = app.answers() && searching(app);
     }
   }
   EXPECT_TRUE(drawnWhileRunning) << "no row showed before the search ended";
-  EXPECT_GE(changesWhileRunning, 2) << "the list was drawn only once while the search ran";
   EXPECT_FALSE(tookAMessage) << "the window took a message during the search";
   ASSERT_TRUE(waitForTheEnd(app));
   EXPECT_EQ(app.rows().size(), 20000u);
@@ -196,6 +190,56 @@ TEST_F(LongSearchTest, EscapeBeforeTheSearchOrToAnotherWindowStopsNothing) {
     EXPECT_EQ(app.rows().size(), 10000u) << "the search was stopped";
     EXPECT_EQ(app.close(), 0u);
   }
+}
+
+// How many of the list's first rows show text on the screen, for rows of
+// `rowHeight` pixels.
+int drawnRows(HWND list, int rowHeight) {
+  RECT client{};
+  GetClientRect(list, &client);
+  POINT origin{0, 0};
+  ClientToScreen(list, &origin);
+  int drawn = 0;
+  for (int row = 0; (row + 1) * rowHeight <= client.bottom; ++row) {
+    const RECT band{origin.x + 2, origin.y + row * rowHeight, origin.x + client.right - 2,
+                    origin.y + (row + 1) * rowHeight};
+    if (darkPixels(band) > 0) ++drawn;
+  }
+  return drawn;
+}
+
+// One file a pattern, so that each row waits for an interpreter of its own
+// and they come a tenth of a second or more apart: the list is drawn again
+// and again while the search runs, not only at its first row.
+TEST(ResultDrawingTest, TheListIsDrawnAgainAndAgainWhileASearchRuns) {
+  TempFolder root;
+  const std::wstring data = root / L"data";
+  std::wstring patterns;
+  for (int i = 0; i < 12; ++i) {
+    const std::wstring name = L"f" + std::to_wstring(i) + L".txt";
+    putFile(data, name, "a hit");
+    patterns += name + L" ";
+  }
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  SetForegroundWindow(app.window());
+  app.settle();
+  const HWND list = app.control(IDC_RESULTS);
+  const auto rowHeight = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+  app.startSearch(L"hit", patterns, data);
+  std::set<int> shownWhileRunning;
+  const DWORD deadline = GetTickCount() + Patience;
+  while (static_cast<int>(deadline - GetTickCount()) > 0) {
+    const int drawn = drawnRows(list, rowHeight);
+    // Looked at after the pixels: the search still ran when they were seen.
+    const bool running = searching(app);
+    if (running && drawn > 0) shownWhileRunning.insert(drawn);
+    if (!running && !shownWhileRunning.empty()) break;
+  }
+  EXPECT_GE(shownWhileRunning.size(), 3u) << "the list was drawn once or twice only while the search ran";
+  app.settle();
+  EXPECT_EQ(app.rows().size(), 12u);
+  EXPECT_EQ(app.close(), 0u);
 }
 
 // A short search: the list shows every row once the search has ended.
