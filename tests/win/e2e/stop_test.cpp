@@ -199,6 +199,9 @@ TEST_F(StopTest, TheCloseDuringASearchStopsItAndClosesTheWindow) {
     while (GetTickCount() - started < 1000) Sleep(10);
     ASSERT_TRUE(searching(app));
     if (close == Close::AltF4) {
+      // Enter, given first, waits in the queue to start another search: the
+      // close must not wait for that one too.
+      tapKeys({VK_RETURN});
       tapKeys({VK_MENU, VK_F4});
     } else {
       movePointer(*box);
@@ -207,6 +210,8 @@ TEST_F(StopTest, TheCloseDuringASearchStopsItAndClosesTheWindow) {
     ASSERT_TRUE(app.waitForExit(5000)) << "the program did not end soon";
     EXPECT_EQ(app.exitCode(), 0u);
     EXPECT_EQ(runningChildren(app.processId()), 0) << "an interpreter is left running";
+    EXPECT_LT(nonEmptyLines(readListFile(app.listFile()).value_or("")).size(), 20000u)
+        << "a whole listing ran before the close";
     const std::vector<std::string> settings = nonEmptyLines(readFile(app.settingsFile()).value_or(""));
     EXPECT_NE(std::find(settings.begin(), settings.end(), "searchstring=hit"), settings.end())
         << "the settings were not saved";
