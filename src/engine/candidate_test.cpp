@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "engine/whole_characters.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
@@ -19,6 +21,35 @@ CandidateTest::CandidateTest(std::string_view needle, bool caseSensitive, const 
       finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
+namespace {
+
+// One candidate's reads, which ask whether to stop between two pieces, never
+// inside the test of one: the clock is read once a piece, a quarter of a
+// megabyte.
+struct PacedRead {
+  HANDLE file;
+  const StopAsked& stopAsked;
+  std::uint64_t readSinceAsked;
+  ULONGLONG askedAt;
+
+  std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
+    if (stopAsked) {
+      const ULONGLONG now = GetTickCount64();
+      if (readSinceAsked >= StopAskedEveryBytes || now - askedAt >= StopAskedEveryMs) {
+        if (stopAsked()) return 0;
+        readSinceAsked = 0;
+        askedAt = now;
+      }
+    }
+    DWORD read = 0;
+    if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
+    readSinceAsked += read;
+    return read;
+  }
+};
+
+}  // namespace
+
 UniqueHandle openCandidate(const std::wstring& path) {
   // Shared with writers and deleters, so that a file an editor or a logger
   // holds open is still searched.
@@ -27,19 +58,15 @@ UniqueHandle openCandidate(const std::wstring& path) {
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-bool CandidateTest::holdsNeedle(const std::wstring& path) {
+bool CandidateTest::holdsNeedle(const std::wstring& path, const StopAsked& stopAsked) {
   const UniqueHandle file = openCandidate(path);
   // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
   // device, which must never be read.
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
-  return search_.found(static_cast<std::uint64_t>(size.QuadPart),
-                       [&file](unsigned char* buffer, std::size_t capacity) -> std::size_t {
-                         DWORD read = 0;
-                         if (!ReadFile(file.get(), buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
-                         return read;
-                       });
+  PacedRead read{file.get(), stopAsked, 0, GetTickCount64()};
+  return search_.found(static_cast<std::uint64_t>(size.QuadPart), std::ref(read));
 }
 
 StreamSearch::LowerFn CandidateTest::wholeCharacterLowering() {

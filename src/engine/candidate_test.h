@@ -1,5 +1,7 @@
 #pragma once
 // Decides for each candidate whether its bytes hold the needle.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,14 @@
 // still in the cache, large enough that the calls cost little.
 inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
 
+// While one candidate is read, whether to stop is asked between pieces at
+// least this often, so that a file of gigabytes does not hold a stop up.
+inline constexpr std::uint64_t StopAskedEveryBytes = 64ull * 1024 * 1024;
+inline constexpr unsigned StopAskedEveryMs = 50;
+
+// Asked while a candidate is read: true ends the read.
+using StopAsked = std::function<bool()>;
+
 // Opens a listed file by its exact name, for reading, shared with writers
 // and deleters.
 UniqueHandle openCandidate(const std::wstring& path);
@@ -25,8 +35,8 @@ class CandidateTest {
   CandidateTest& operator=(const CandidateTest&) = delete;
 
   // Whether the file at `path`, opened by its exact name, holds the needle;
-  // one that cannot be read does not.
-  bool holdsNeedle(const std::wstring& path);
+  // one that cannot be read does not, nor one whose read `stopAsked` ended.
+  bool holdsNeedle(const std::wstring& path, const StopAsked& stopAsked = {});
 
  private:
   StreamSearch::LowerFn wholeCharacterLowering();

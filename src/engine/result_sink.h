@@ -13,8 +13,9 @@ class ResultSink {
   virtual void clearResults() = 0;
   // Appends one found path as the new last row.
   virtual void addResult(const std::wstring& path) = 0;
-  // Called often while the search runs, between candidates and while it
-  // waits for the listing: a chance to show the rows added so far.
+  // Called often while the search runs, between candidates, while it waits
+  // for the listing and while it reads a large candidate: a chance to show
+  // the rows added so far.
   virtual void showProgress() {}
   // Asked as often: whether the search should end now, keeping its rows.
   virtual bool stopRequested() { return false; }

@@ -65,7 +65,8 @@ class ListScan {
         listIdentity_(identityOf(listFile)),
         position_(position),
         results_(results),
-        buffer_(ListReadSize) {}
+        buffer_(ListReadSize),
+        stopAsked_([this] { return stopRequested(); }) {}
 
   // Reads what the file holds now, up to `limit`, and takes every complete
   // line. False once the scan is over: stopped, or a read failed, which
@@ -105,11 +106,11 @@ class ListScan {
 
  private:
   // One candidate: a row when it holds the needle. False when the search is
-  // to stop.
+  // to stop; a stop asked while the candidate is read leaves it no row.
   bool take(const std::u16string& listedFolder, const std::u16string& line) {
     const std::u16string candidate = composeCandidatePath(request_, listedFolder, line);
     const std::wstring path = toSystemWide(candidate);
-    if (!isListFile(candidate, path) && (emptyNeedle_ || test_.holdsNeedle(path))) results_.addResult(path);
+    if (!isListFile(candidate, path) && (emptyNeedle_ || test_.holdsNeedle(path, stopAsked_))) results_.addResult(path);
     return !stopRequested();
   }
 
@@ -134,6 +135,7 @@ class ListScan {
   std::vector<char> buffer_;
   ListFileLines lines_;
   bool stopped_ = false;
+  StopAsked stopAsked_;
 };
 
 bool startAt(HANDLE file, std::uint64_t offset) {

@@ -22,7 +22,8 @@ std::string makeNeedle(const SearchRequest& request);
 // names join the folder it listed, and its last line counts without a
 // terminator. An empty needle makes every line a result without opening any
 // file; the list file itself is never one. When `results` asks to stop, the
-// running command is ended and nothing more is listed or tested.
+// running command is ended and nothing more is listed or tested; it is also
+// asked while a large candidate is read, which then is no result.
 // `facts` are the system code page's.
 struct ListAndScanEnd {
   bool stopped = false;

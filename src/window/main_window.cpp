@@ -12,6 +12,7 @@
 #include "window/result_keys.h"
 #include "window/result_menu.h"
 #include "window/settings_routine.h"
+#include "window/stop_button.h"
 #include "window/window_search.h"
 
 HWND MainWindow = nullptr;
@@ -63,12 +64,20 @@ void setIcon(HINSTANCE instance, WPARAM which, int size) {
 
 // A search takes no message, and its callback hears of none: the list's own
 // painting of new rows asks the window for its colours, which the dialog's
-// defaults answer while the callback is detached.
+// defaults answer while the callback is detached. A close pressed during the
+// search closes the window once it has ended, as the close command does.
 void searchWithCallbackDetached() {
   const Callback callback = attachedCallback(MainWindow);
   attachCallback(MainWindow, nullptr);
-  searchFromWindow();
-  if (IsWindow(MainWindow)) attachCallback(MainWindow, callback);
+  StopInput stop;
+  {
+    const StopButtonCaption caption;
+    searchFromWindow(stop);
+  }
+  if (!IsWindow(MainWindow)) return;
+  attachCallback(MainWindow, callback);
+  if (stop.stoppedByButton()) useUpStopPress();
+  if (stop.closeRequested()) SendMessageW(MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void onCommand(WORD id, WORD notification) {

@@ -16,7 +16,13 @@ ResultListSink::~ResultListSink() {
   InvalidateRect(list, nullptr, TRUE);
 }
 
-void ResultListSink::clearResults() { SendMessageW(resultList(), LB_RESETCONTENT, 0, 0); }
+// The emptied list is painted at once, so that no row of the last search
+// shows while this one runs.
+void ResultListSink::clearResults() {
+  const HWND list = resultList();
+  SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  UpdateWindow(list);
+}
 
 void ResultListSink::addResult(const std::wstring& path) {
   const HWND list = resultList();
@@ -43,7 +49,7 @@ void ResultListSink::showProgress() {
   SendMessageW(list, WM_SETREDRAW, FALSE, 0);
 }
 
-bool ResultListSink::stopRequested() { return escape_.pressed(); }
+bool ResultListSink::stopRequested() { return stop_.stopRequested(); }
 
 void ResultListSink::searchRefused(const SearchRefusal& refusal) { report_.refusal = refusal; }
 

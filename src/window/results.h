@@ -5,17 +5,17 @@
 #include <string>
 
 #include "engine/result_sink.h"
-#include "window/escape_key.h"
 #include "window/search_report.h"
+#include "window/stop_input.h"
 
 // The rows of the main window's result list. While a search adds rows the
 // list does not redraw by itself: redrawing after every row makes a search
 // with thousands of results take seconds per thousand. New rows are drawn
 // at most every tenth of a second while the search runs, and the list
-// repaints once when the sink ends. Escape asks the search to stop.
+// repaints once when the sink ends. The stop input asks the search to stop.
 class ResultListSink final : public ResultSink {
  public:
-  ResultListSink() = default;
+  explicit ResultListSink(StopInput& stop) : stop_(stop) {}
   ResultListSink(const ResultListSink&) = delete;
   ResultListSink& operator=(const ResultListSink&) = delete;
   ~ResultListSink();
@@ -35,7 +35,7 @@ class ResultListSink final : public ResultSink {
   bool redrawOff_ = false;
   bool undrawnRows_ = false;
   ULONGLONG lastDrawn_ = 0;
-  EscapeKey escape_;
+  StopInput& stop_;
 };
 
 // The selected row's text, or empty text when no row is selected.

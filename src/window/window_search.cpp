@@ -17,11 +17,11 @@ SearchInputs readSearchInputs() {
   return inputs;
 }
 
-void searchFromWindow() {
+void searchFromWindow(StopInput& stop) {
   SearchReport report;
   {
     const WaitCursor wait;
-    ResultListSink results;
+    ResultListSink results(stop);
     runSearch(readSearchInputs(), results);
     report = results.report();
   }

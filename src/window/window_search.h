@@ -1,11 +1,12 @@
 #pragma once
 // The search engine's inputs and outputs, as the main window holds them.
 #include "engine/search_request.h"
+#include "window/stop_input.h"
 
 // The five inputs as the controls hold them now, in the order they are
 // captured: the two check boxes, then the three text boxes.
 SearchInputs readSearchInputs();
 
 // One whole search from the window's inputs into its result list, under the
-// wait cursor.
-void searchFromWindow();
+// wait cursor, until it ends or `stop` asks it to.
+void searchFromWindow(StopInput& stop);

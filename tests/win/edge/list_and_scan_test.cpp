@@ -146,4 +146,29 @@ TEST_F(ListAndScanTest, AStopEndsTheRunningCommandAndStartsNoOther) {
   EXPECT_FALSE(fileExists(marker)) << "no further command started";
 }
 
+// Asks to stop a while after the first row, whether or not a line has come
+// since.
+struct StopSoonAfterTheFirstRow final : ResultSink {
+  void clearResults() override {}
+  void addResult(const std::wstring& path) override {
+    if (rows.empty()) firstRowAt = GetTickCount64();
+    rows.push_back(path);
+  }
+  bool stopRequested() override { return !rows.empty() && GetTickCount64() - firstRowAt >= 300; }
+  Rows rows;
+  ULONGLONG firstRowAt = 0;
+};
+
+TEST_F(ListAndScanTest, AStopWhileTheInterpreterIsSilentEndsItAtOnce) {
+  SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", L"20000");
+  StopSoonAfterTheFirstRow sink;
+  listAndScan(requestOf(true), "", list, 0, {writerCommand(list, {L"C:\\first.txt\\n", L"C:\\late.txt\\n"})},
+              systemCodePageFacts(), sink);
+  const ULONGLONG stoppedAfter = GetTickCount64() - sink.firstRowAt;
+  SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", nullptr);
+  EXPECT_EQ(sink.rows, Rows{L"C:\\first.txt"});
+  EXPECT_LT(stoppedAfter, 5000u) << "the stop waited for the interpreter's next line";
+  EXPECT_EQ(runningChildren(GetCurrentProcessId()), 0) << "no interpreter is left running";
+}
+
 }  // namespace

@@ -86,6 +86,12 @@ std::wstring Kestrune::text(int id) const {
   return text;
 }
 
+std::wstring Kestrune::caption(int id) const {
+  wchar_t text[256] = {};
+  GetWindowTextW(control(id), text, 256);
+  return text;
+}
+
 void Kestrune::setChecked(int id, bool checked) const {
   SendMessageW(control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

@@ -55,6 +55,9 @@ class Kestrune {
 
   void setText(int id, const std::wstring& text) const;
   std::wstring text(int id) const;
+  // A control's caption as the system holds it: read without a message, so
+  // that it answers while a search runs.
+  std::wstring caption(int id) const;
   void setChecked(int id, bool checked) const;
   LRESULT checkState(int id) const;
 

@@ -1,0 +1,221 @@
+// Stopping a search: the Stop button, Escape inside a large file, and the
+// close box or Alt+F4, which stop the search and close the window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "harness/files.h"
+#include "harness/kestrune_app.h"
+#include "harness/physical_input.h"
+#include "harness/screen_pixels.h"
+#include "harness/temp_folder.h"
+#include "harness/waiting.h"
+#include "platform/unique_handle.h"
+
+namespace {
+
+using Rows = std::vector<std::wstring>;
+constexpr DWORD Patience = 60000;
+constexpr LRESULT LargeTreeMatches = 10000;
+
+POINT centreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The result list inside its border and left of its scroll bar.
+RECT listRows(const Kestrune& app) {
+  RECT r = screenRect(app.control(IDC_RESULTS));
+  r.left += 4;
+  r.top += 4;
+  r.right -= 24;
+  r.bottom -= 4;
+  return r;
+}
+
+bool aRowIsDrawn(const Kestrune& app) { return darkPixels(listRows(app)) > 0; }
+
+// Which pixels of the button's caption are dark: its text as drawn, whatever
+// the frame and the background show for the focus, the default button or
+// the pointer over it.
+std::vector<bool> drawnCaption(HWND button) {
+  RECT inner = screenRect(button);
+  InflateRect(&inner, -6, -4);
+  std::vector<bool> text;
+  for (const std::uint32_t pixel : screenPixels(inner))
+    text.push_back(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 200);
+  return text;
+}
+
+bool searching(const Kestrune& app) { return app.caption(IDC_SEARCH_BUTTON) == L"&Stop"; }
+
+bool isStrictPrefix(const Rows& part, const Rows& whole) {
+  return part.size() < whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+}
+
+LRESULT rowCount(const Kestrune& app) { return SendMessageW(app.control(IDC_RESULTS), LB_GETCOUNT, 0, 0); }
+
+// Where the window's frame has its close box: the system's hit test, asked
+// while the window answers.
+std::optional<POINT> closeBox(const Kestrune& app) {
+  const RECT outer = app.outerRect();
+  for (int y = outer.top; y < outer.top + 40; y += 2)
+    for (int x = outer.right - 1; x > outer.right - 80; x -= 2)
+      if (SendMessageW(app.window(), WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return POINT{x, y};
+  return std::nullopt;
+}
+
+// A file of `size` bytes that takes no room: the file system reads it as
+// zeros, as fast as memory.
+void makeSparseFile(const std::wstring& path, LONGLONG size) {
+  const UniqueHandle file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file);
+  LARGE_INTEGER end;
+  end.QuadPart = size;
+  ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN));
+  ASSERT_TRUE(SetEndOfFile(file.get()));
+}
+
+class StopTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* folder = std::getenv("KESTRUNE_LARGE_TREE");
+    if (folder) tree = toWide(folder);
+  }
+  std::wstring appFolder() const { return root / L"app"; }
+
+  // A program in front, its inputs set for a search of the large tree, the
+  // focus in the text box, where Enter starts it.
+  void inFront(const Kestrune& app) const {
+    SetForegroundWindow(app.window());
+    app.setText(IDC_SEARCH_TEXT, L"hit");
+    app.setText(IDC_FILE_PATTERNS, L"*.txt");
+    app.setText(IDC_FOLDER, tree);
+    app.focus(IDC_SEARCH_TEXT);
+    app.settle();
+    ASSERT_EQ(GetForegroundWindow(), app.window());
+  }
+
+  TempFolder root;
+  std::wstring tree;
+};
+
+// Held until the search has ended, or pressed and let go at once.
+enum class Press { HeldToTheEnd, Short };
+
+TEST_F(StopTest, TheStopButtonStopsTheSearchKeepsItsRowsAndItsPressStartsNoOther) {
+  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  inFront(app);
+  const HWND button = app.control(IDC_SEARCH_BUTTON);
+  const std::vector<bool> searchCaption = drawnCaption(button);
+  std::vector<Rows> stoppedRows;
+  for (const Press press : {Press::HeldToTheEnd, Press::Short}) {
+    SCOPED_TRACE(press == Press::Short ? "a short click" : "a press held to the end");
+    // Started from the keyboard, so that nothing but the caption changes how
+    // the button looks.
+    app.pressKey(VK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience))
+        << "the last search's rows still show";
+    ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+    EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Stop");
+    EXPECT_NE(drawnCaption(button), searchCaption) << "the new caption is not drawn";
+    ASSERT_FALSE(app.answers()) << "the search ended by itself";
+    movePointer(centreOf(screenRect(button)));
+    if (press == Press::Short) clickMouse();
+    if (press == Press::HeldToTheEnd) holdMouseButton(true);
+    const bool ended = waitFor([&] { return app.answers(); }, 10000);
+    if (press == Press::HeldToTheEnd) holdMouseButton(false);
+    ASSERT_TRUE(ended) << "the click did not stop the search";
+    // A key given after the release is taken after it: once the focus has
+    // moved, the release has been taken too.
+    const HWND focus = app.focused();
+    tapKeys({VK_TAB});
+    ASSERT_TRUE(waitFor([&] { return app.focused() != focus; }, Patience));
+    EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Search");
+    EXPECT_EQ(drawnCaption(button), searchCaption) << "the old caption is not drawn again";
+    const Rows stopped = app.rows();
+    EXPECT_FALSE(stopped.empty()) << "the rows found so far are kept";
+    EXPECT_LT(static_cast<LRESULT>(stopped.size()), LargeTreeMatches) << "the press started a new search";
+    EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
+    stoppedRows.push_back(stopped);
+    app.focus(IDC_SEARCH_TEXT);
+    app.settle();
+  }
+  // A click once the search has ended starts the next, which its own press
+  // does not stop, and which lists everything.
+  movePointer(centreOf(screenRect(button)));
+  clickMouse();
+  ASSERT_TRUE(waitFor([&] { return rowCount(app) == LargeTreeMatches; }, Patience)) << rowCount(app) << " rows";
+  const Rows whole = app.rows();
+  for (const Rows& stopped : stoppedRows) EXPECT_TRUE(isStrictPrefix(stopped, whole)) << "the rows found so far";
+  EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Search");
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(StopTest, EscapeStopsTheSearchWhileALargeFileIsRead) {
+  const std::wstring data = root / L"data";
+  const std::wstring first = putFile(data, L"a.txt", "a hit");
+  makeSparseFile(data + L"\\big.bin", 64LL << 30);
+  putFile(data, L"z.txt", "a hit");
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  SetForegroundWindow(app.window());
+  app.settle();
+  ASSERT_EQ(GetForegroundWindow(), app.window());
+  // One command each, so that the three are read in this order.
+  const DWORD started = GetTickCount();
+  app.startSearch(L"hit", L"a.txt big.bin z.txt", data);
+  ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "the first file's row was not drawn";
+  // Well into the large file, which takes many seconds to read.
+  while (GetTickCount() - started < 1000) Sleep(10);
+  ASSERT_TRUE(searching(app));
+  const DWORD pressed = GetTickCount();
+  tapKeys({VK_ESCAPE});
+  ASSERT_TRUE(waitFor([&] { return app.answers(); }, Patience));
+  EXPECT_LT(GetTickCount() - pressed, 1000u) << "the window waited for the large file's end";
+  EXPECT_EQ(app.rows(), Rows{first});
+  EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Alt+F4 or a click on the close box, while a search runs.
+enum class Close { AltF4, CloseBox };
+
+TEST_F(StopTest, TheCloseDuringASearchStopsItAndClosesTheWindow) {
+  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  for (const Close close : {Close::AltF4, Close::CloseBox}) {
+    SCOPED_TRACE(close == Close::AltF4 ? "Alt+F4" : "the close box");
+    const std::wstring folder = root / (close == Close::AltF4 ? L"alt-f4" : L"close-box");
+    Kestrune app(folder);
+    ASSERT_TRUE(app.window());
+    inFront(app);
+    const std::optional<POINT> box = closeBox(app);
+    ASSERT_TRUE(box) << "no close box found";
+    const DWORD started = GetTickCount();
+    app.pressKey(VK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return runningChildren(app.processId()) > 0; }, Patience)) << "no listing ran";
+    while (GetTickCount() - started < 1000) Sleep(10);
+    ASSERT_TRUE(searching(app));
+    if (close == Close::AltF4) {
+      // Enter, given first, waits in the queue to start another search: the
+      // close must not wait for that one too.
+      tapKeys({VK_RETURN});
+      tapKeys({VK_MENU, VK_F4});
+    } else {
+      movePointer(*box);
+      clickMouse();
+    }
+    ASSERT_TRUE(app.waitForExit(5000)) << "the program did not end soon";
+    EXPECT_EQ(app.exitCode(), 0u);
+    EXPECT_EQ(runningChildren(app.processId()), 0) << "an interpreter is left running";
+    EXPECT_LT(nonEmptyLines(readListFile(app.listFile()).value_or("")).size(), 20000u)
+        << "a whole listing ran before the close";
+    const std::vector<std::string> settings = nonEmptyLines(readFile(app.settingsFile()).value_or(""));
+    EXPECT_NE(std::find(settings.begin(), settings.end(), "searchstring=hit"), settings.end())
+        << "the settings were not saved";
+  }
+}
+
+}  // namespace
