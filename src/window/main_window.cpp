@@ -11,6 +11,7 @@
 #include "window/open_result.h"
 #include "window/result_keys.h"
 #include "window/result_menu.h"
+#include "window/search_report.h"
 #include "window/settings_routine.h"
 #include "window/stop_button.h"
 #include "window/window_search.h"
@@ -66,18 +67,24 @@ void setIcon(HINSTANCE instance, WPARAM which, int size) {
 // painting of new rows asks the window for its colours, which the dialog's
 // defaults answer while the callback is detached. A close pressed during the
 // search closes the window once it has ended, as the close command does.
+// What the search had to say is said once the button reads "&Search" again.
 void searchWithCallbackDetached() {
   const Callback callback = attachedCallback(MainWindow);
   attachCallback(MainWindow, nullptr);
   StopInput stop;
+  SearchReport report;
   {
     const StopButtonCaption caption;
-    searchFromWindow(stop);
+    report = searchFromWindow(stop);
   }
   if (!IsWindow(MainWindow)) return;
   attachCallback(MainWindow, callback);
   if (stop.stoppedByButton()) useUpStopPress();
-  if (stop.closeRequested()) SendMessageW(MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+  if (stop.closeRequested()) {
+    SendMessageW(MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return;
+  }
+  tellSearchReport(report);
 }
 
 void onCommand(WORD id, WORD notification) {

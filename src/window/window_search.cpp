@@ -4,7 +4,6 @@
 #include "platform/utf16.h"
 #include "window/controls.h"
 #include "window/results.h"
-#include "window/search_report.h"
 #include "window/wait_cursor.h"
 
 SearchInputs readSearchInputs() {
@@ -17,14 +16,9 @@ SearchInputs readSearchInputs() {
   return inputs;
 }
 
-void searchFromWindow(StopInput& stop) {
-  SearchReport report;
-  {
-    const WaitCursor wait;
-    ResultListSink results(stop);
-    runSearch(readSearchInputs(), results);
-    report = results.report();
-  }
-  // Said once the search is over and its rows are drawn, with the normal cursor.
-  tellSearchReport(report);
+SearchReport searchFromWindow(StopInput& stop) {
+  const WaitCursor wait;
+  ResultListSink results(stop);
+  runSearch(readSearchInputs(), results);
+  return results.report();
 }

@@ -37,6 +37,7 @@ class UnsearchableTest : public testing::Test {
     EXPECT_EQ(shown->caption, L"Kestrune");
     EXPECT_TRUE(shown->okAlone);
     EXPECT_TRUE(shown->icon);
+    EXPECT_EQ(shown->searchButton, L"&Search") << "said once the search is over";
     EXPECT_NE(shown->text.find(named), std::wstring::npos) << fromWide(shown->text);
     EXPECT_TRUE(app.rows().empty());
     EXPECT_EQ(app.focused(), app.control(id));
@@ -136,6 +137,7 @@ TEST_F(UnsearchableTest, PatternsThatCannotBeListedAreNamedAfterTheOthersSearch)
   EXPECT_NE(shown->text.find(L"\"a\"b\""), std::wstring::npos) << fromWide(shown->text);
   EXPECT_NE(shown->text.find(L"\"%OS%*\""), std::wstring::npos) << fromWide(shown->text);
   EXPECT_EQ(app.rows(), Rows{hit}) << "the other pattern was searched";
+  EXPECT_EQ(shown->searchButton, L"&Search");
   EXPECT_EQ(app.focused(), app.control(IDC_FILE_PATTERNS));
   EXPECT_EQ(app.close(), 0u);
 }

@@ -158,6 +158,7 @@ std::optional<ShownMessage> Kestrune::takeMessage(DWORD timeout) const {
   shown.okAlone = GetDlgItem(box, IDOK) && !GetDlgItem(box, IDCANCEL) && !GetDlgItem(box, IDYES);
   // The message box's icon: Wine's control is stc1, Windows' number 20.
   shown.icon = GetDlgItem(box, 0x0440) != nullptr || GetDlgItem(box, 20) != nullptr;
+  shown.searchButton = caption(IDC_SEARCH_BUTTON);
   SendMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   return shown;
 }

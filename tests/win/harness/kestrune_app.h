@@ -28,6 +28,7 @@ struct ShownMessage {
   std::wstring text;
   bool okAlone = false;  // an OK button and no other
   bool icon = false;     // an icon beside the text
+  std::wstring searchButton;  // the Search button's caption while the box was up
 };
 
 // How the program is started: from this console program, whose console it
