@@ -18,6 +18,8 @@ namespace {
 
 constexpr wchar_t LockFileName[] = L"kestrune_dir.lock";
 
+std::wstring listFileIn(const std::wstring& folder) { return folder + toSystemWide(ListFileName); }
+
 // Opens the file the commands' ">>" will write, creating it when it is
 // missing; one that is there is not cut, so that a stale file which could
 // not be removed still ends where this search's lines will begin.
@@ -56,7 +58,7 @@ bool commandsCanName(const std::wstring& path) {
 std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder, const HeldFileLock::StopFn& stop,
                                              bool& stopped) {
   if (folder.empty()) return std::nullopt;
-  const std::wstring path = folder + toSystemWide(ListFileName);
+  const std::wstring path = listFileIn(folder);
   if (!commandsCanName(path)) return std::nullopt;
   std::optional<ListFilePlace> place = placeAt(path, stop);
   stopped = !place;
@@ -66,7 +68,7 @@ std::optional<ListFilePlace> writablePlaceIn(const std::wstring& folder, const H
 
 }  // namespace
 
-std::wstring listFilePath() { return executableFolder() + toSystemWide(ListFileName); }
+std::wstring listFilePath() { return listFileIn(executableFolder()); }
 
 std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop,
                                              std::vector<std::wstring>* refusedPlaces) {
@@ -81,7 +83,7 @@ std::optional<ListFilePlace> prepareListFile(const HeldFileLock::StopFn& stop,
     const std::wstring place = folder();
     if (auto found = writablePlaceIn(place, stop, stopped)) return found;
     if (stopped) return std::nullopt;
-    if (!place.empty()) refused.push_back(place + toSystemWide(ListFileName));
+    if (!place.empty()) refused.push_back(listFileIn(place));
   }
   // Nowhere to write: a search now would show nothing, and say nothing.
   if (refusedPlaces) *refusedPlaces = std::move(refused);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "window/main_window.h"
-#include "window/result_texts.h"
 #include "window/results.h"
 
 namespace {
@@ -66,5 +65,9 @@ void copySelectedPath() {
 
 void copyAllPaths() {
   const std::vector<std::wstring> rows = allResultTexts();
-  if (!rows.empty()) putTextOnClipboard(linesOf(rows));
+  if (rows.empty()) return;
+  // One path a line, CR LF between two and none after the last.
+  std::wstring text = rows.front();
+  for (std::size_t row = 1; row < rows.size(); ++row) text += L"\r\n" + rows[row];
+  putTextOnClipboard(text);
 }

@@ -1,5 +1,8 @@
 #include "window/results.h"
 
+#include <optional>
+#include <utility>
+
 #include "window/controls.h"
 #include "window/main_window.h"
 
@@ -7,6 +10,18 @@ namespace {
 constexpr ULONGLONG DrawEveryMs = 100;
 
 HWND resultList() { return GetDlgItem(MainWindow, IDC_RESULTS); }
+
+// One row's text, or nothing when the list cannot give it.
+std::optional<std::wstring> rowText(HWND list, LRESULT row) {
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+  if (length == LB_ERR) return std::nullopt;
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
+  if (copied == LB_ERR) return std::nullopt;
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
+}
 }  // namespace
 
 ResultListSink::~ResultListSink() {
@@ -59,11 +74,14 @@ std::wstring selectedResultText() {
   const HWND list = resultList();
   const LRESULT row = SendMessageW(list, LB_GETCURSEL, 0, 0);
   if (row == LB_ERR) return {};
-  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-  if (length == LB_ERR) return {};
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const LRESULT copied =
-      SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(copied == LB_ERR ? 0 : static_cast<std::size_t>(copied));
-  return text;
+  return rowText(list, row).value_or(std::wstring());
+}
+
+std::vector<std::wstring> allResultTexts() {
+  const HWND list = resultList();
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  std::vector<std::wstring> rows;
+  for (LRESULT row = 0; row < count; ++row)
+    if (std::optional<std::wstring> text = rowText(list, row)) rows.push_back(std::move(*text));
+  return rows;
 }

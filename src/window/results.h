@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/result_sink.h"
 #include "window/search_report.h"
@@ -40,3 +41,6 @@ class ResultListSink final : public ResultSink {
 
 // The selected row's text, or empty text when no row is selected.
 std::wstring selectedResultText();
+
+// Every row's text, in list order.
+std::vector<std::wstring> allResultTexts();

@@ -29,25 +29,12 @@ bool waitForTheListing(const Kestrune& app) {
 
 // Waits until the window answers again, that is, the search has ended.
 bool waitForTheEnd(const Kestrune& app) {
-  const DWORD deadline = GetTickCount() + Patience;
-  while (!app.answers())
-    if (static_cast<int>(deadline - GetTickCount()) <= 0) return false;
-  return true;
-}
-
-// The result list inside its border and left of its scroll bar.
-RECT listRows(const Kestrune& app) {
-  RECT r = screenRect(app.control(IDC_RESULTS));
-  r.left += 4;
-  r.top += 4;
-  r.right -= 24;
-  r.bottom -= 4;
-  return r;
+  return waitFor([&app] { return app.answers(); }, Patience);
 }
 
 // How many pixels of the result list, as the screen shows it, are dark: the
 // text of its rows.
-int darkPixelsOfTheList(const Kestrune& app) { return darkPixels(listRows(app)); }
+int darkPixelsOfTheList(const Kestrune& app) { return darkPixels(listRowsOnScreen(app.control(IDC_RESULTS))); }
 
 bool searching(const Kestrune& app) { return app.caption(IDC_SEARCH_BUTTON) == L"&Stop"; }
 

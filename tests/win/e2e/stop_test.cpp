@@ -22,17 +22,7 @@ constexpr LRESULT LargeTreeMatches = 10000;
 
 POINT centreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-// The result list inside its border and left of its scroll bar.
-RECT listRows(const Kestrune& app) {
-  RECT r = screenRect(app.control(IDC_RESULTS));
-  r.left += 4;
-  r.top += 4;
-  r.right -= 24;
-  r.bottom -= 4;
-  return r;
-}
-
-bool aRowIsDrawn(const Kestrune& app) { return darkPixels(listRows(app)) > 0; }
+bool aRowIsDrawn(const Kestrune& app) { return darkPixels(listRowsOnScreen(app.control(IDC_RESULTS))) > 0; }
 
 // Which pixels of the button's caption are dark: its text as drawn, whatever
 // the frame and the background show for the focus, the default button or

@@ -35,6 +35,15 @@ int darkPixels(const RECT& area) {
   }));
 }
 
+RECT listRowsOnScreen(HWND list) {
+  RECT r = screenRect(list);
+  r.left += 4;
+  r.top += 4;
+  r.right -= 24;
+  r.bottom -= 4;
+  return r;
+}
+
 RECT screenRect(HWND window) {
   RECT r{};
   GetWindowRect(window, &r);

@@ -14,3 +14,7 @@ int darkPixels(const RECT& area);
 
 // The window's rectangle on the screen.
 RECT screenRect(HWND window);
+
+// Where a list box's rows show on the screen: inside its border and left of
+// its scroll bar.
+RECT listRowsOnScreen(HWND list);
