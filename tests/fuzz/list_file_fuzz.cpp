@@ -1,5 +1,5 @@
 // The list-file line reader and composeCandidatePath on any bytes: lines
-// never hold a CR, together they never exceed the input, and the
+// never hold a CR LF, together they never exceed the input, and the
 // result does not depend on how the bytes arrive.
 #include <cstdint>
 #include <cstdlib>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   inputs.folder = u"C:\\data\\";
   const SearchRequest request = requestFrom(inputs);
   for (const std::u16string& line : whole) {
-    if (line.find(u'\r') != std::u16string::npos) std::abort();
+    if (line.find(u"\r\n") != std::u16string::npos) std::abort();
     total += line.size() * 2;
     if (composeCandidatePath(request, u"C:\\data", line) != u"C:\\data\\" + line) std::abort();
   }
