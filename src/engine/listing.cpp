@@ -126,8 +126,11 @@ UniqueHandle startHidden(const std::wstring& commandLine) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  // No "insert a disk" or "cannot open" boxes, for us or for the interpreter.
-  const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // No "insert a disk" or "cannot open" boxes, for us or for the
+  // interpreter; and no error box when the interpreter crashes (a listing of
+  // a folder loop), which would hold the search until someone closed it: the
+  // crash ends it, and its exit code says so.
+  const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
   // Detached, the interpreter has no console, so none is made for it: a
   // console host (Wine's conhost) would pass every line of the redirected
   // listing through itself, which about doubles the listing's time. If it
