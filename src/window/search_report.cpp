@@ -20,6 +20,8 @@ int boxAtFault(const SearchReport& report) {
     case RefusalReason::FolderHasDoubleQuote:
     case RefusalReason::FolderHasVariable:
     case RefusalReason::FolderTooLong:
+    case RefusalReason::FolderWithoutPlainForm:
+    case RefusalReason::FolderUnspellable:
       return IDC_FOLDER;
     case RefusalReason::NoListFilePlace:
     case RefusalReason::InterpreterNotStarted:
