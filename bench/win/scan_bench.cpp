@@ -3,8 +3,11 @@
 // the straightforward form of the rule (a whole-file buffer per file, a
 // lower-cased copy made with CharLowerBuffA, std::search).
 //
-// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain) RUNS
+// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain|stop) RUNS [WORKERS]
 // prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
+// WORKERS: the scan's worker threads (default: the program's rule). The
+// "stop" mode scans until 300 ms have passed, then answers "stop" and times
+// the scan's return from that answer on: its median_s is that time.
 #include <windows.h>
 #include <psapi.h>
 
@@ -31,6 +34,20 @@ struct MatchCounter final : ResultSink {
   void clearResults() override { matches = 0; }
   void addResult(const std::wstring&) override { ++matches; }
   std::size_t matches = 0;
+};
+
+// Says "stop" from `after` seconds on and notes when it first did.
+struct StopAfter final : ResultSink {
+  explicit StopAfter(double after) : at(seconds() + after) {}
+  void clearResults() override {}
+  void addResult(const std::wstring&) override {}
+  bool stopRequested() override {
+    if (seconds() < at) return false;
+    if (answered == 0) answered = seconds();
+    return true;
+  }
+  double at;
+  double answered = 0;
 };
 
 std::size_t privateBytes() {
@@ -77,6 +94,7 @@ int wmain(int argc, wchar_t** argv) {
   const SearchRequest request = capturedRequest(inputs);
   const std::wstring mode = argv[5];
   const int runs = std::max(1, _wtoi(argv[6]));
+  const unsigned workers = argc > 7 ? static_cast<unsigned>(_wtoi(argv[7])) : candidateWorkers();
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -105,10 +123,15 @@ int wmain(int argc, wchar_t** argv) {
       readFloor(paths);
     } else if (mode == L"plain") {
       matches = plainRule(paths, needle, request.caseSensitive != 0);
+    } else if (mode == L"stop") {
+      StopAfter stop(0.3);
+      scanListFile(request, needle, listFile, 0, facts, stop, workers);
+      times.push_back(seconds() - (stop.answered == 0 ? start : stop.answered));
+      continue;
     } else {
       matches = 0;
       MatchCounter counter;
-      scanListFile(request, needle, listFile, 0, facts, counter);
+      scanListFile(request, needle, listFile, 0, facts, counter, workers);
       matches = counter.matches;
     }
     times.push_back(seconds() - start);
