@@ -5,7 +5,8 @@
 //
 // scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain|stop) RUNS [WORKERS]
 // prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
-// WORKERS: the scan's worker threads (default: the program's rule). The
+// WORKERS: the scan's worker threads (default: the program's rule), or the
+// floor's reading threads (default: one). The
 // "stop" mode scans until 300 ms have passed, then answers "stop" and times
 // the scan's return from that answer on: its median_s is that time.
 #include <windows.h>
@@ -22,10 +23,10 @@
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "engine/search.h"
-#include "platform/utf16.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
+#include "platform/utf16.h"
 #include "read_floor.h"
 
 namespace {
@@ -120,7 +121,7 @@ int wmain(int argc, wchar_t** argv) {
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();
     if (mode == L"floor") {
-      readFloor(paths);
+      readFloor(paths, argc > 7 ? workers : 1);
     } else if (mode == L"plain") {
       matches = plainRule(paths, needle, request.caseSensitive != 0);
     } else if (mode == L"stop") {

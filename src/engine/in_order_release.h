@@ -8,6 +8,7 @@
 // One thread, the owner, offers, waits and releases; any number of workers
 // take and decide. Only the owner sees a released candidate, so whatever it
 // does with one (a row in a window) stays on its thread.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -33,6 +34,7 @@ class InOrderRelease {
   // The owner's: hands a job to the workers; false, and the job not taken,
   // when the window is full or the work has been stopped or closed.
   bool offer(Job job) {
+    bool workerIdle = false;
     {
       const std::lock_guard lock(mutex_);
       if (closed_ || stopped() || offered_ - released_ == slots_.size()) return false;
@@ -40,8 +42,11 @@ class InOrderRelease {
       slot.job = std::move(job);
       slot.decided = false;
       ++offered_;
+      workerIdle = idleWorkers_ > 0;
     }
-    work_.notify_one();
+    // Waking a thread can cost a round trip to the system: only for a worker
+    // that waits.
+    if (workerIdle) work_.notify_one();
     return true;
   }
 
@@ -54,12 +59,10 @@ class InOrderRelease {
     {
       const std::lock_guard lock(mutex_);
       if (stopped()) return 0;
-      while (released_ < offered_) {
+      for (; released_ < decidedUpTo_; ++released_) {
         Slot& slot = slots_[released_ % slots_.size()];
-        if (!slot.decided) break;
         ready.emplace_back(std::move(slot.job), slot.verdict);
         slot.job = Job{};
-        ++released_;
       }
     }
     // Outside the lock: what the owner does with a job may take long, and the
@@ -69,11 +72,15 @@ class InOrderRelease {
   }
 
   // The owner's: waits up to `patience` until the oldest unreleased job is
-  // decided (something can be released, and room made), the work is
-  // stopped, or nothing is in flight. True unless the time ran out.
-  bool waitForRelease(std::chrono::milliseconds patience) {
-    std::unique_lock lock(mutex_);
-    return decided_.wait_for(lock, patience, [this] { return releasableOrIdle(); });
+  // decided (something can be released), the work is stopped, or nothing is
+  // in flight. True unless the time ran out.
+  bool waitForRelease(std::chrono::milliseconds patience) { return waitUntilDecided(1, patience); }
+
+  // The same, until half the window can be released or every job in flight
+  // is decided: the owner of a full window then wakes once for many jobs,
+  // not once a job.
+  bool waitForRoom(std::chrono::milliseconds patience) {
+    return waitUntilDecided(std::max<std::size_t>(1, slots_.size() / 2), patience);
   }
 
   // The owner's: nothing offered is still waiting for its release.
@@ -111,7 +118,9 @@ class InOrderRelease {
   // none once the work is stopped, or closed and every job taken.
   std::optional<Ticket> take() {
     std::unique_lock lock(mutex_);
+    ++idleWorkers_;
     work_.wait(lock, [this] { return stopped() || closed_ || taken_ < offered_; });
+    --idleWorkers_;
     if (stopped() || taken_ == offered_) return std::nullopt;
     const std::uint64_t sequence = taken_++;
     return Ticket{sequence, slots_[sequence % slots_.size()].job};
@@ -119,16 +128,16 @@ class InOrderRelease {
 
   // A worker's: the verdict on the job of `sequence`, once.
   void decide(std::uint64_t sequence, bool verdict) {
-    bool oldest = false;
+    bool wakeOwner = false;
     {
       const std::lock_guard lock(mutex_);
       Slot& slot = slots_[sequence % slots_.size()];
       slot.verdict = verdict;
       slot.decided = true;
-      oldest = sequence == released_;
+      while (decidedUpTo_ < offered_ && slots_[decidedUpTo_ % slots_.size()].decided) ++decidedUpTo_;
+      wakeOwner = ownerWaitsFor_ != 0 && decidedUpTo_ >= ownerWaitsFor_;
     }
-    // Only the oldest's verdict lets the owner release anything.
-    if (oldest) decided_.notify_one();
+    if (wakeOwner) decided_.notify_one();
   }
 
  private:
@@ -138,8 +147,16 @@ class InOrderRelease {
     bool verdict = false;
   };
 
-  bool releasableOrIdle() const {
-    return stopped() || released_ == offered_ || slots_[released_ % slots_.size()].decided;
+  // Waits until `count` more jobs, or all in flight, can be released.
+  bool waitUntilDecided(std::size_t count, std::chrono::milliseconds patience) {
+    std::unique_lock lock(mutex_);
+    const std::uint64_t wanted = std::min<std::uint64_t>(released_ + count, offered_);
+    const auto enough = [&] { return stopped() || decidedUpTo_ >= wanted; };
+    if (enough()) return true;
+    ownerWaitsFor_ = wanted;
+    const bool decided = decided_.wait_for(lock, patience, enough);
+    ownerWaitsFor_ = 0;
+    return decided;
   }
 
   mutable std::mutex mutex_;
@@ -149,6 +166,9 @@ class InOrderRelease {
   std::uint64_t offered_ = 0;
   std::uint64_t taken_ = 0;
   std::uint64_t released_ = 0;
+  std::uint64_t decidedUpTo_ = 0;    // the first job not decided, or `offered_`
+  std::uint64_t ownerWaitsFor_ = 0;  // while the owner waits: the `decidedUpTo_` it waits for
+  std::size_t idleWorkers_ = 0;
   bool closed_ = false;
   std::atomic<bool> stopped_{false};
 };

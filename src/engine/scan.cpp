@@ -139,9 +139,9 @@ class ListScan {
       if (!ownTest_) ownTest_ = makeTest_();
       if (ownTest_->holdsNeedle(path, stopAsked_)) results_.addResult(path);
     } else {
-      // A full window waits for its oldest candidate, adding rows meanwhile.
+      // A full window waits for room, adding rows meanwhile.
       while (!pool_.candidates().offer(path)) {
-        pool_.candidates().waitForRelease(WaitSlice);
+        pool_.candidates().waitForRoom(WaitSlice);
         if (stopRequested()) return false;
       }
     }
