@@ -2,9 +2,11 @@
 """Writes the benchmark corpora, the same bytes every time, under DIR:
 
 big   200 files of 5 MB of text
+mid   5,000 files of 64 KB of text in 10 folders
 many  50,000 files of about 1 KB in 50 folders
 huge  one sparse file of 3 GB with the text near its end, plus small files
 few   10 files of about 1 KB, no folder
+stop  8 sparse files of 16 GB (zeros), for the time a stop takes while each worker reads one
 
 Usage: make_corpora.py DIR. A corpus already complete is left as it is.
 """
@@ -44,6 +46,23 @@ def big(root):
         (root / f'big{i:03}.txt').write_bytes(data)
 
 
+def mid(root):
+    pool = text_pool(4 << 20, 6)
+    rng = random.Random(7)
+    for folder in range(10):
+        d = root / f'folder{folder:02}'
+        d.mkdir(parents=True, exist_ok=True)
+        for i in range(500):
+            start = rng.randrange(len(pool) - (64 << 10))
+            (d / f'file{i:03}.txt').write_bytes(pool[start:start + (64 << 10)])
+
+
+def stop(root):
+    for i in range(8):
+        with open(root / f'zeros{i}.bin', 'wb') as f:
+            f.truncate(16 << 30)
+
+
 def many(root):
     pool = text_pool(4 << 20, 2)
     rng = random.Random(3)
@@ -74,7 +93,7 @@ def few(root):
 
 def main():
     top = Path(sys.argv[1])
-    for name, make in (('big', big), ('many', many), ('huge', huge), ('few', few)):
+    for name, make in (('big', big), ('mid', mid), ('many', many), ('huge', huge), ('few', few), ('stop', stop)):
         root = top / name
         done = top / f'.{name}-complete'
         if done.exists():

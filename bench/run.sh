@@ -2,7 +2,9 @@
 # Runs every benchmark and prints one table. Corpora are made once under
 # build/bench/corpora (about 1.2 GB on disk; "huge" is sparse).
 # BASELINE=<commit> also builds the program of that commit and times its
-# whole searches beside this build's, run after run.
+# whole searches beside this build's, run after run. WORKER_COUNTS lists the
+# worker counts that the scan is timed with (default 1 2 3 4 6 8); COLD=0
+# skips the cold-cache clicks, which drop the machine's page cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --bench
@@ -35,10 +37,10 @@ row() {  # corpus label tab-separated-line
   printf '%-13s %-34s %7s %9.0f %7s %8s %9s %9s %8s\n' "$corpus" "$label" "$files" "$(echo "$bytes/1000000" | bc -l)" \
     "$matches" "$secs" "$mbps" "$fps" "${peak%$'\r'}"
 }
-for corpus in big many huge usr-include; do
+for corpus in big mid many huge usr-include; do
   if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
   win=$(winepath -w "$dir" 2>/dev/null)
-  bench() { wine "$scan_bench" "$win" '*' "$1" "$2" "$3" "$RUNS" 2>/dev/null | tr -d '\r'; }
+  bench() { wine "$scan_bench" "$win" '*' "$1" "$2" "$3" "$RUNS" "${@:4}" 2>/dev/null | tr -d '\r'; }
   wine "$scan_bench" "$win" '*' x 0 floor 1 >/dev/null 2>&1  # warm the page cache
   row "$corpus" "read floor" "$(bench $never 0 floor)"
   row "$corpus" "scan, insensitive, never occurs" "$(bench $never 0 scan)"
@@ -47,7 +49,21 @@ for corpus in big many huge usr-include; do
   [ "$corpus" = huge ] || row "$corpus" "plain rule, insensitive, never" "$(bench $never 0 plain)"
   printf '%-13s %-34s %61s\n' "$corpus" "rg -c -F -i -j1 (native)" "$(timed rg -c -F -i -j1 --no-ignore -uuu $never "$dir") s"
   printf '%-13s %-34s %61s\n' "$corpus" "grep -rlFi (native)" "$(timed grep -rlFi $never "$dir") s"
+  # The worker count rule's grounds: the same scan on each count of workers.
+  if [ "$corpus" != huge ]; then
+    for workers in ${WORKER_COUNTS:-1 2 3 4 6 8}; do
+      row "$corpus" "scan, insensitive, never, $workers workers" "$(bench $never 0 scan "$workers")"
+    done
+  fi
 done
+
+echo
+echo "A stop while every worker reads a large file (8 sparse files of 16 GB): from the sink's first \"stop\""
+echo "until the scan has returned, every worker ended, median of $RUNS:"
+stop_win=$(winepath -w "$corpora/stop" 2>/dev/null)
+IFS=$'\t' read -r _ _ _ _ _ stop_secs _ < <(wine "$scan_bench" "$stop_win" '*' $never 0 stop "$RUNS" 2>/dev/null |
+  tr -d '\r')
+printf '  %.1f ms\n' "$(echo "$stop_secs * 1000" | bc -l)"
 
 echo
 echo "Whole searches through the real window, started without a console as from the desktop (click until the"
@@ -85,7 +101,7 @@ window_row() {  # label folder patterns text [exe]
 }
 # corpus, patterns, text: the large trees with a text found nowhere, then the
 # searches that are fast already: a few files, an empty text, one pattern.
-for search in "big|*|$never" "many|*|$never" "usr-include|*|$never" "few|*|$never" "few|*|" \
+for search in "big|*|$never" "mid|*|$never" "many|*|$never" "usr-include|*|$never" "few|*|$never" "few|*|" \
   "usr-include|*|" "usr-include|*.h|$never"; do
   IFS='|' read -r corpus patterns text <<<"$search"
   if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi
@@ -101,7 +117,8 @@ drop_page_cache() {
   if [ -w /proc/sys/vm/drop_caches ]; then echo 3 >/proc/sys/vm/drop_caches
   else sudo -n sh -c 'echo 3 >/proc/sys/vm/drop_caches' 2>/dev/null; fi
 }
-if drop_page_cache; then
+# COLD=0 leaves the page cache alone, as on a machine that others use.
+if [ "${COLD:-1}" != 0 ] && drop_page_cache; then
   echo "Cold page cache: one click alone after the page cache was dropped (the program started before the"
   echo "click, nothing of the tree read), median of $RUNS, seconds:"
   printf '%-24s %6s %7s\n' corpus rows click
@@ -119,7 +136,7 @@ if drop_page_cache; then
     [ -z "$baseline_exe" ] || cold_row "  baseline" "$dir" '*' $never "$baseline_exe"
   done
 else
-  echo "Cold page cache: not measured (dropping the page cache needs root or sudo)"
+  echo "Cold page cache: not measured (COLD=0, or dropping the page cache needs root or sudo)"
 fi
 
 echo

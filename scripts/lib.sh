@@ -30,6 +30,9 @@ build_windows_clang() { build_preset clang; }
 # tests of the text rules and the fuzz targets.
 build_native() { build_preset native; }
 
+# The tests of what worker threads share, built alone with ThreadSanitizer.
+build_tsan() { build_preset tsan; }
+
 # A 32-bit prefix of the project's own, made once and reused; never ~/.wine.
 use_private_prefix() {
   export WINEPREFIX="$KESTRUNE_BUILD/wineprefix"

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "engine/candidate_test.h"
 #include "engine/list_file_lines.h"
@@ -26,10 +28,12 @@ std::vector<std::wstring> candidates(const SearchRequest& request, const std::ws
   return paths;
 }
 
-void readFloor(const std::vector<std::wstring>& paths) {
-  static std::vector<char> buffer(CandidatePieceSize);
-  for (const std::wstring& path : paths) {
-    const UniqueHandle file = openCandidate(path);
+namespace {
+
+void readEach(const std::vector<std::wstring>& paths, std::atomic<std::size_t>& next) {
+  std::vector<char> buffer(CandidatePieceSize);
+  for (std::size_t i = next++; i < paths.size(); i = next++) {
+    const UniqueHandle file = openCandidate(paths[i]);
     LARGE_INTEGER size;
     if (!file || !GetFileSizeEx(file.get(), &size)) continue;
     for (long long left = size.QuadPart; left > 0;) {
@@ -39,4 +43,14 @@ void readFloor(const std::vector<std::wstring>& paths) {
       left -= read;
     }
   }
+}
+
+}  // namespace
+
+void readFloor(const std::vector<std::wstring>& paths, unsigned threads) {
+  std::atomic<std::size_t> next{0};
+  if (threads <= 1) return readEach(paths, next);
+  std::vector<std::thread> readers;
+  for (unsigned i = 0; i < threads; ++i) readers.emplace_back([&] { readEach(paths, next); });
+  for (std::thread& reader : readers) reader.join();
 }

@@ -10,5 +10,8 @@
 // The candidate paths of a list file, as the scan composes them.
 std::vector<std::wstring> candidates(const SearchRequest& request, const std::wstring& listFile);
 
-// Every byte of every candidate read through one reused buffer, nothing tested.
-void readFloor(const std::vector<std::wstring>& paths);
+// Every byte of every candidate read through one reused buffer, nothing tested;
+// on `threads` threads, each with a buffer of its own, taking the next
+// candidate in turn: what the workers cost the system with no test and no
+// ordering.
+void readFloor(const std::vector<std::wstring>& paths, unsigned threads = 1);

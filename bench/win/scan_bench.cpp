@@ -3,8 +3,12 @@
 // the straightforward form of the rule (a whole-file buffer per file, a
 // lower-cased copy made with CharLowerBuffA, std::search).
 //
-// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain) RUNS
+// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain|stop) RUNS [WORKERS]
 // prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
+// WORKERS: the scan's worker threads (default: the program's rule), or the
+// floor's reading threads (default: one). The
+// "stop" mode scans until 300 ms have passed, then answers "stop" and times
+// the scan's return from that answer on: its median_s is that time.
 #include <windows.h>
 #include <psapi.h>
 
@@ -19,10 +23,10 @@
 #include "engine/listing.h"
 #include "engine/scan.h"
 #include "engine/search.h"
-#include "platform/utf16.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
+#include "platform/utf16.h"
 #include "read_floor.h"
 
 namespace {
@@ -31,6 +35,20 @@ struct MatchCounter final : ResultSink {
   void clearResults() override { matches = 0; }
   void addResult(const std::wstring&) override { ++matches; }
   std::size_t matches = 0;
+};
+
+// Says "stop" from `after` seconds on and notes when it first did.
+struct StopAfter final : ResultSink {
+  explicit StopAfter(double after) : at(seconds() + after) {}
+  void clearResults() override {}
+  void addResult(const std::wstring&) override {}
+  bool stopRequested() override {
+    if (seconds() < at) return false;
+    if (answered == 0) answered = seconds();
+    return true;
+  }
+  double at;
+  double answered = 0;
 };
 
 std::size_t privateBytes() {
@@ -77,6 +95,7 @@ int wmain(int argc, wchar_t** argv) {
   const SearchRequest request = capturedRequest(inputs);
   const std::wstring mode = argv[5];
   const int runs = std::max(1, _wtoi(argv[6]));
+  const unsigned workers = argc > 7 ? static_cast<unsigned>(_wtoi(argv[7])) : candidateWorkers();
 
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -102,13 +121,18 @@ int wmain(int argc, wchar_t** argv) {
   for (int run = 0; run < runs; ++run) {
     const double start = seconds();
     if (mode == L"floor") {
-      readFloor(paths);
+      readFloor(paths, argc > 7 ? workers : 1);
     } else if (mode == L"plain") {
       matches = plainRule(paths, needle, request.caseSensitive != 0);
+    } else if (mode == L"stop") {
+      StopAfter stop(0.3);
+      scanListFile(request, needle, listFile, 0, facts, stop, workers);
+      times.push_back(seconds() - (stop.answered == 0 ? start : stop.answered));
+      continue;
     } else {
       matches = 0;
       MatchCounter counter;
-      scanListFile(request, needle, listFile, 0, facts, counter);
+      scanListFile(request, needle, listFile, 0, facts, counter, workers);
       matches = counter.matches;
     }
     times.push_back(seconds() - start);

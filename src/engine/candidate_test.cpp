@@ -23,27 +23,17 @@ CandidateTest::CandidateTest(std::string_view needle, bool caseSensitive, const 
 
 namespace {
 
-// One candidate's reads, which ask whether to stop between two pieces, never
-// inside the test of one: the clock is read once a piece, a quarter of a
-// megabyte.
+// One candidate's reads, which ask whether to stop before each piece, never
+// inside the test of one: the question is the pool's stop, one atomic read,
+// so that a worker ends its read within a piece's time.
 struct PacedRead {
   HANDLE file;
   const StopAsked& stopAsked;
-  std::uint64_t readSinceAsked;
-  ULONGLONG askedAt;
 
   std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
-    if (stopAsked) {
-      const ULONGLONG now = GetTickCount64();
-      if (readSinceAsked >= StopAskedEveryBytes || now - askedAt >= StopAskedEveryMs) {
-        if (stopAsked()) return 0;
-        readSinceAsked = 0;
-        askedAt = now;
-      }
-    }
+    if (stopAsked && stopAsked()) return 0;
     DWORD read = 0;
     if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
-    readSinceAsked += read;
     return read;
   }
 };
@@ -65,7 +55,7 @@ bool CandidateTest::holdsNeedle(const std::wstring& path, const StopAsked& stopA
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
-  PacedRead read{file.get(), stopAsked, 0, GetTickCount64()};
+  PacedRead read{file.get(), stopAsked};
   return search_.found(static_cast<std::uint64_t>(size.QuadPart), std::ref(read));
 }
 

@@ -15,12 +15,9 @@
 // still in the cache, large enough that the calls cost little.
 inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
 
-// While one candidate is read, whether to stop is asked between pieces at
-// least this often, so that a file of gigabytes does not hold a stop up.
-inline constexpr std::uint64_t StopAskedEveryBytes = 64ull * 1024 * 1024;
-inline constexpr unsigned StopAskedEveryMs = 50;
-
-// Asked while a candidate is read: true ends the read.
+// Asked while a candidate is read, before each piece, so that a file of
+// gigabytes does not hold a stop up: true ends the read. It is asked on the
+// thread that tests, so it must be safe to ask from any thread, and cheap.
 using StopAsked = std::function<bool()>;
 
 // Opens a listed file by its exact name, for reading, shared with writers

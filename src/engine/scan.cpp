@@ -3,9 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <memory>
 #include <optional>
 
+#include "engine/candidate_pool.h"
 #include "engine/candidate_test.h"
 #include "engine/list_file_lines.h"
 #include "engine/listing_rules.h"
@@ -20,6 +23,7 @@ namespace {
 // How long the scan waits for a running command's next lines before it looks
 // at the list file again (and at whether to stop).
 constexpr DWORD WaitSliceMs = 10;
+constexpr std::chrono::milliseconds WaitSlice{WaitSliceMs};
 constexpr std::size_t ListReadSize = 64 * 1024;
 constexpr std::uint64_t NoLimit = std::numeric_limits<std::uint64_t>::max();
 
@@ -53,14 +57,19 @@ std::optional<FileIdentity> identityOf(HANDLE file) {
   return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-// Reads the list file as it grows and tests each candidate it names.
+// Reads the list file as it grows and hands each candidate it names to the
+// workers, which test it; adds their rows in the list's order. Only this,
+// the window's thread, touches `results`.
 class ListScan {
  public:
   ListScan(const SearchRequest& request, std::string_view needle, HANDLE listFile, std::uint64_t position,
-           const CodePageFacts& facts, ResultSink& results)
+           const CodePageFacts& facts, ResultSink& results, unsigned workers)
       : request_(request),
         emptyNeedle_(needle.empty()),
-        test_(needle, request.caseSensitive != 0, facts),
+        makeTest_([needle = std::string(needle), caseSensitive = request.caseSensitive != 0, facts] {
+          return std::make_unique<CandidateTest>(needle, caseSensitive, facts);
+        }),
+        pool_(emptyNeedle_ ? 0 : workers, makeTest_),
         list_(listFile),
         listIdentity_(identityOf(listFile)),
         position_(position),
@@ -96,10 +105,23 @@ class ListScan {
     return !lines_.rest(line) || take(listedFolder, line);
   }
 
+  // Adds the rows decided so far, shows them, and asks whether to stop; a
+  // stop ends every worker's read too.
   bool stopRequested() {
+    addDecidedRows();
     results_.showProgress();
     stopped_ = stopped_ || results_.stopRequested();
+    if (stopped_) pool_.candidates().stop();
     return stopped_;
+  }
+
+  // Every candidate handed out decided and its row added; false when the
+  // search was stopped first.
+  bool finish() {
+    InOrderRelease<std::wstring>& candidates = pool_.candidates();
+    candidates.close();
+    while (!stopRequested() && !candidates.allReleased()) candidates.waitForRelease(WaitSlice);
+    return !stopped_;
   }
 
   bool stopped() const { return stopped_; }
@@ -110,10 +132,27 @@ class ListScan {
   bool take(const ListedFolder& listedFolder, const std::u16string& line) {
     const std::optional<std::u16string> candidate = candidatePath(request_, listedFolder, line);
     if (!candidate) return !stopRequested();  // a line that names another folder's file
-    const std::wstring path = toSystemWide(*candidate);
-    if (!isListFile(*candidate, path) && (emptyNeedle_ || test_.holdsNeedle(path, stopAsked_)))
+    std::wstring path = toSystemWide(*candidate);
+    if (isListFile(*candidate, path)) return !stopRequested();
+    if (emptyNeedle_) {
       results_.addResult(path);
+    } else if (pool_.workers() == 0) {
+      if (!ownTest_) ownTest_ = makeTest_();
+      if (ownTest_->holdsNeedle(path, stopAsked_)) results_.addResult(path);
+    } else {
+      // A full window waits for room, adding rows meanwhile.
+      while (!pool_.candidates().offer(path)) {
+        pool_.candidates().waitForRoom(WaitSlice);
+        if (stopRequested()) return false;
+      }
+    }
     return !stopRequested();
+  }
+
+  void addDecidedRows() {
+    pool_.candidates().release([this](const std::wstring& path, bool holdsNeedle) {
+      if (holdsNeedle) results_.addResult(path);
+    });
   }
 
   // A search above the list file's folder lists the list file too, which
@@ -129,7 +168,10 @@ class ListScan {
 
   const SearchRequest& request_;
   bool emptyNeedle_;
-  CandidateTest test_;
+  // Each worker's test, made in this one place from what the search gives.
+  CandidatePool::MakeTest makeTest_;
+  CandidatePool pool_;
+  std::unique_ptr<CandidateTest> ownTest_;  // only when no worker could start
   HANDLE list_;
   std::optional<FileIdentity> listIdentity_;
   std::uint64_t position_;
@@ -183,23 +225,25 @@ std::string makeNeedle(const SearchRequest& request) {
 
 ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
                            std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
-                           const CodePageFacts& facts, ResultSink& results) {
+                           const CodePageFacts& facts, ResultSink& results, unsigned workers) {
   ListAndScanEnd end;
   if (commands.empty()) return end;
   // Opened before the first command runs, so that it is read as it grows.
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), freshLinesFrom)) return end;
-  ListScan scan(request, needle, file.get(), freshLinesFrom, facts, results);
+  ListScan scan(request, needle, file.get(), freshLinesFrom, facts, results, workers);
   for (const ListingCommand& command : commands)
     if (!listAndScanOne(command, scan, end)) break;
+  // The candidates still being tested, also when the list ended early.
+  if (!scan.stopped()) scan.finish();
   end.stopped = scan.stopped();
   return end;
 }
 
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
-                  std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results) {
+                  std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results, unsigned workers) {
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;
-  ListScan scan(request, needle, file.get(), startOffset, facts, results);
-  scan.endPart(ListedFolder{request.folder, {}, {}});
+  ListScan scan(request, needle, file.get(), startOffset, facts, results, workers);
+  if (scan.endPart(ListedFolder{request.folder, {}, {}})) scan.finish();
 }

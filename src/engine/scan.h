@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/candidate_pool.h"
 #include "engine/listing.h"
 #include "engine/result_sink.h"
 #include "engine/search_request.h"
@@ -24,7 +25,8 @@ std::string makeNeedle(const SearchRequest& request);
 // file; the list file itself is never one. When `results` asks to stop, the
 // running command is ended and nothing more is listed or tested; it is also
 // asked while a large candidate is read, which then is no result.
-// `facts` are the system code page's.
+// `facts` are the system code page's. The candidates are tested on
+// `workers` threads; the rows are added on the calling thread only.
 struct ListAndScanEnd {
   bool stopped = false;
   std::uint32_t startError = 0;  // why a command could not be started; the search then ends
@@ -34,9 +36,10 @@ struct ListAndScanEnd {
 };
 ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
                            std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
-                           const CodePageFacts& facts, ResultSink& results);
+                           const CodePageFacts& facts, ResultSink& results, unsigned workers = candidateWorkers());
 
 // The same for the lines that a listing of the request's folder left in the
 // list file from `startOffset` on, with no command running.
 void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
-                  std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results);
+                  std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results,
+                  unsigned workers = candidateWorkers());

@@ -44,7 +44,7 @@ TEST(CandidateReadTest, ALargeCandidateAsksAsItIsReadAndAStopMakesItNoMatch) {
     const bool found = test.holdsNeedle(path, [&] { return ++asks == c.stopAtAsk; });
     EXPECT_EQ(found, c.found);
     if (c.stopAtAsk == 0) {
-      EXPECT_GE(asks, static_cast<int>(GiB / StopAskedEveryBytes)) << "not asked at least every 64 MiB";
+      EXPECT_GE(asks, static_cast<int>(GiB / CandidatePieceSize)) << "not asked before every piece";
     } else {
       EXPECT_EQ(asks, c.stopAtAsk) << "the read went on after the stop";
     }
