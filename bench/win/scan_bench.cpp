@@ -94,7 +94,7 @@ int wmain(int argc, wchar_t** argv) {
     if (GetFileAttributesExW(exactFileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
       bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
-  const std::string needle = makeNeedle(request);
+  const SearchNeedle needle = makeNeedle(request);
   const std::size_t idle = privateBytes();
 
   std::vector<double> times;

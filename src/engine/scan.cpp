@@ -56,11 +56,11 @@ std::optional<FileIdentity> identityOf(HANDLE file) {
 // Reads the list file as it grows and tests each candidate it names.
 class ListScan {
  public:
-  ListScan(const SearchRequest& request, std::string_view needle, HANDLE listFile, std::uint64_t position,
+  ListScan(const SearchRequest& request, const SearchNeedle& needle, HANDLE listFile, std::uint64_t position,
            const CodePageFacts& facts, ResultSink& results)
       : request_(request),
-        emptyNeedle_(needle.empty()),
-        test_(needle, request.caseSensitive != 0, facts),
+        emptyNeedle_(needle.text.empty()),
+        test_(needle, facts),
         list_(listFile),
         listIdentity_(identityOf(listFile)),
         position_(position),
@@ -169,13 +169,18 @@ bool listAndScanOne(const ListingCommand& command, ListScan& scan, std::uint32_t
 
 }  // namespace
 
-std::string makeNeedle(const SearchRequest& request) {
-  std::string needle = request.searchText;
-  if (request.caseSensitive == 0) lowerInPlace(needle);
+SearchNeedle makeNeedle(const SearchRequest& request) {
+  SearchNeedle needle{request.typedSearchText, std::nullopt, request.caseSensitive != 0};
+  // A stand-in for a character the code page cannot spell would match other
+  // text, and no file in the code page holds the text.
+  if (request.unspelledCharacters.empty()) {
+    needle.ansi = request.searchText;
+    if (!needle.caseSensitive) lowerInPlace(*needle.ansi);
+  }
   return needle;
 }
 
-ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                            std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
                            const CodePageFacts& facts, ResultSink& results) {
   ListAndScanEnd end;
@@ -190,7 +195,7 @@ ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle
   return end;
 }
 
-void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+void scanListFile(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                   std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results) {
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;

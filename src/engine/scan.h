@@ -9,10 +9,12 @@
 #include "engine/listing.h"
 #include "engine/result_sink.h"
 #include "engine/search_request.h"
+#include "engine/text_forms.h"
 #include "platform/code_page_facts.h"
 
-// The search text, lower-cased unless the search is case-sensitive.
-std::string makeNeedle(const SearchRequest& request);
+// The search text as typed and, where the code page spells it, its ANSI
+// bytes, lower-cased unless the search is case-sensitive.
+SearchNeedle makeNeedle(const SearchRequest& request);
 
 // Runs the listing commands one after another and, while each runs, reads
 // the lines it appends to the list file from `freshLinesFrom` on and hands
@@ -29,11 +31,11 @@ struct ListAndScanEnd {
   bool stopped = false;
   std::uint32_t startError = 0;  // why a command could not be started; the search then ends
 };
-ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                  std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands, const CodePageFacts& facts,
                  ResultSink& results);
 
 // The same for the lines that a listing of the request's folder left in the
 // list file from `startOffset` on, with no command running.
-void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+void scanListFile(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                   std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results);
