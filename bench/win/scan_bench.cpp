@@ -104,7 +104,7 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"floor") {
       readFloor(paths);
     } else if (mode == L"plain") {
-      matches = plainRule(paths, needle, request.caseSensitive != 0);
+      matches = plainRule(paths, needle.ansi.value_or(std::string()), request.caseSensitive != 0);
     } else {
       matches = 0;
       MatchCounter counter;

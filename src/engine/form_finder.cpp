@@ -328,7 +328,7 @@ bool linearFrom(const Form& form, const unsigned char* b, std::size_t size, std:
 bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
   if (empty_) return true;
   Scan scan{piece};
-  scan.budget = 2 * piece.size + 256;
+  scan.budget = budgetPerByte_ * piece.size + budgetExtra_;
   for (const Form& f : forms_) {
     Scan::Active a;
     a.form = &f;
@@ -392,7 +392,7 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
     a.knownStart = at + 1;  // `at` is a second byte, so a character begins after it
     return false;
   };
-  if (a.work > scan.budget) {
+  if (a.work >= scan.budget) {
     // Confirming has cost more than the piece is long: the rest of the
     // piece goes to the linear matcher, once.
     a.live = false;

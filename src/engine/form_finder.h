@@ -70,6 +70,14 @@ class FormFinder {
 
   static bool processorHasAvx2();
 
+  // How much confirming candidates may cost in a piece before a form goes
+  // on with its linear matcher: `perByte` times the piece's size, plus
+  // `extra` symbols compared. Tests set 0 and 0 to try the linear matchers.
+  void setConfirmBudget(std::size_t perByte, std::size_t extra) {
+    budgetPerByte_ = perByte;
+    budgetExtra_ = extra;
+  }
+
  private:
   struct Scan;
   bool confirm(Scan& scan, std::size_t index, std::size_t start) const;
@@ -85,4 +93,6 @@ class FormFinder {
   const UnitLowering* lowering_;
   bool empty_;
   std::size_t longest_ = 0;
+  std::size_t budgetPerByte_ = 2;
+  std::size_t budgetExtra_ = 256;
 };

@@ -10,6 +10,7 @@
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
+#include "platform/utf16.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
