@@ -3,8 +3,12 @@
 // the straightforward form of the rule (a whole-file buffer per file, a
 // lower-cased copy made with CharLowerBuffA, std::search).
 //
-// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain) RUNS
+// scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain|stop) RUNS
 // prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
+// A NEEDLE of @PATH is the text of that file, in UTF-8 (for texts beyond
+// ASCII and texts too long for a command line). MODE stop asks the scan to
+// stop 0.2 s after its start and gives, as median_s, how long it took to
+// answer.
 #include <windows.h>
 #include <psapi.h>
 
@@ -32,6 +36,28 @@ struct MatchCounter final : ResultSink {
   void addResult(const std::wstring&) override { ++matches; }
   std::size_t matches = 0;
 };
+
+// Asks to stop once `after` seconds have passed since it was made.
+struct LateStop final : ResultSink {
+  explicit LateStop(double after) : stopAt(seconds() + after) {}
+  void clearResults() override {}
+  void addResult(const std::wstring&) override {}
+  bool stopRequested() override { return seconds() >= stopAt; }
+  double stopAt;
+};
+
+std::u16string textOf(const wchar_t* argument) {
+  if (argument[0] != L'@') return toUtf16(argument);
+  const UniqueHandle file(CreateFileW(argument + 1, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  std::string utf8(1 << 20, '\0');
+  DWORD read = 0;
+  if (!file || !ReadFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &read, nullptr)) return {};
+  while (read > 0 && (utf8[read - 1] == '\n' || utf8[read - 1] == '\r')) --read;
+  std::wstring wide(read, L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(read), wide.data(), static_cast<int>(read))));
+  return toUtf16(wide);
+}
 
 std::size_t privateBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
@@ -70,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
   SearchInputs inputs;
   inputs.folder = toUtf16(argv[1]);
   inputs.filePatterns = toUtf16(argv[2]);
-  inputs.searchText = toUtf16(argv[3]);
+  inputs.searchText = textOf(argv[3]);
   inputs.caseSensitive = _wtoi(argv[4]);
   inputs.subfolders = 1;
   const CodePageFacts facts = systemCodePageFacts();
@@ -103,6 +129,11 @@ int wmain(int argc, wchar_t** argv) {
     const double start = seconds();
     if (mode == L"floor") {
       readFloor(paths);
+    } else if (mode == L"stop") {
+      LateStop stop(0.2);
+      scanListFile(request, needle, listFile, 0, facts, stop);
+      times.push_back(seconds() - stop.stopAt);
+      continue;
     } else if (mode == L"plain") {
       matches = plainRule(paths, needle.ansi.value_or(std::string()), request.caseSensitive != 0);
     } else {

@@ -106,10 +106,14 @@ TEST_F(UnsearchableTest, ASearchTextBeyondTheCodePageIsFoundInUtf8AndUtf16) {
   putFile(data, L"look-alike.txt", "hit Lodz");
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
+  auto found = [&app] {
+    const Rows rows = app.rows();
+    return std::set<std::wstring>(rows.begin(), rows.end());
+  };
   app.search(lodz, L"*.txt *.dll", data);  // a message box would fail it
-  EXPECT_EQ(std::set<std::wstring>(app.rows().begin(), app.rows().end()), (std::set<std::wstring>{utf8, utf16, binary}));
+  EXPECT_EQ(found(), (std::set<std::wstring>{utf8, utf16, binary}));
   app.search(lodz, L"*.txt *.dll", data, true);
-  EXPECT_EQ(std::set<std::wstring>(app.rows().begin(), app.rows().end()), (std::set<std::wstring>{utf8, utf16}));
+  EXPECT_EQ(found(), (std::set<std::wstring>{utf8, utf16}));
   EXPECT_EQ(app.close(), 0u);
 }
 
