@@ -406,11 +406,10 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
         // Each parity is its own run of units.
         auto run = [&](std::size_t from) {
           if (a.parity >= 0 && static_cast<int>(from & 1) != a.parity) return false;
-          return f.kind == FormKind::Utf16Le
-                     ? linearFrom<FormKind::Utf16Le>(f, b, size, from, ansiFold_, lowering_,
-                                                     [](std::size_t) { return true; })
-                     : linearFrom<FormKind::Utf16Be>(f, b, size, from, ansiFold_, lowering_,
-                                                     [](std::size_t) { return true; });
+          return f.kind == FormKind::Utf16Le ? linearFrom<FormKind::Utf16Le>(f, b, size, from, ansiFold_, lowering_,
+                                                                             [](std::size_t) { return true; })
+                                             : linearFrom<FormKind::Utf16Be>(f, b, size, from, ansiFold_, lowering_,
+                                                                             [](std::size_t) { return true; });
         };
         return run(start) || run(start + 1);
       }

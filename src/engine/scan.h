@@ -32,8 +32,8 @@ struct ListAndScanEnd {
   std::uint32_t startError = 0;  // why a command could not be started; the search then ends
 };
 ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
-                 std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands, const CodePageFacts& facts,
-                 ResultSink& results);
+                           std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
+                           const CodePageFacts& facts, ResultSink& results);
 
 // The same for the lines that a listing of the request's folder left in the
 // list file from `startOffset` on, with no command running.

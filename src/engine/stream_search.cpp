@@ -26,9 +26,9 @@ bool StreamSearch::found(std::uint64_t size, const ReadFn& read) {
   if (lower_ && lowered_.size() < capacity) lowered_.resize(capacity);
   unsigned char* const bytes = buffer_.data();
   unsigned char* const ansi = lower_ ? lowered_.data() : bytes;
-  std::size_t searched = 0;  // bytes at the front already searched: the overlap
-  std::size_t waiting = 0;   // bytes after them not lowered yet
-  std::size_t from = 0;      // double-byte text: the first character start in the buffer
+  std::size_t searched = 0;      // bytes at the front already searched: the overlap
+  std::size_t waiting = 0;       // bytes after them not lowered yet
+  std::size_t from = 0;          // double-byte text: the first character start in the buffer
   std::uint64_t fileOffset = 0;  // of the buffer's first byte
   std::uint64_t left = size;
   unsigned char firstTwo[2] = {0, 0};

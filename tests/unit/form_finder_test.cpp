@@ -117,7 +117,9 @@ TEST(FormFinder, FindsEachFormWhereTheFileMayHoldIt) {
   const SearchNeedle hello = needleOf(u"Hello", false, "hello");
   const SearchNeedle muller = needleOf(u"M\u00fcller", false, "m\xfcller");
   const SearchNeedle lodz = needleOf(u"\u0141\u00f3d\u017a", false, std::nullopt);
-  const std::string lodzUtf8 = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+  const std::string lodzUtf8 =
+      "\xC5\x81\xC3\xB3"
+      "d\xC5\xBA";
   const struct {
     const char* what;
     const SearchNeedle& needle;
@@ -128,10 +130,18 @@ TEST(FormFinder, FindsEachFormWhereTheFileMayHoldIt) {
       {"UTF-16LE at an even offset", hello, "ab" + le(u"HeLLo"), true},
       {"UTF-16LE at an odd offset", hello, "a" + le(u"hello"), true},
       {"UTF-16LE marked", hello, "\xFF\xFE" + le(u"x hello"), true},
-      {"UTF-16LE marked, off its units", hello, "\xFF\xFE" "a" + le(u"hello"), false},
+      {"UTF-16LE marked, off its units", hello,
+       "\xFF\xFE"
+       "a" +
+           le(u"hello"),
+       false},
       {"UTF-16BE marked", hello, "\xFE\xFF" + be(u"HELLO"), true},
       {"UTF-16BE unmarked", hello, "xx" + be(u"hello"), false},
-      {"UTF-16BE marked, off its units", hello, "\xFE\xFF" "a" + be(u"hello"), false},
+      {"UTF-16BE marked, off its units", hello,
+       "\xFE\xFF"
+       "a" +
+           be(u"hello"),
+       false},
       {"UTF-16LE in a file marked big-endian", hello, "\xFE\xFF" + le(u"hello"), false},
       {"UTF-16BE in a file marked little-endian", hello, "\xFF\xFE" + be(u"hello"), false},
       {"ANSI in a marked file", hello, "\xFF\xFE hello", true},
@@ -142,7 +152,10 @@ TEST(FormFinder, FindsEachFormWhereTheFileMayHoldIt) {
       {"beyond the code page, UTF-8", lodz, "w " + lodzUtf8, true},
       {"beyond the code page, UTF-16", lodz, le(u"\u0142\u00d3D\u0179"), true},
       {"beyond the code page, best fit", lodz, "Lodz", false},
-      {"beyond the code page, the stand-in", lodz, "?\xF3" "d?", false},
+      {"beyond the code page, the stand-in", lodz,
+       "?\xF3"
+       "d?",
+       false},
       {"the Kelvin sign lowers to k", needleOf(u"k\u00e4se", false, "k\xe4se"), "\xE2\x84\xAA\xC3\xA4se", true},
       {"a capital I with a dot lowers to i", needleOf(u"\u00fci", false, "\xfci"), "\xC3\x9C\xC4\xB0", true},
       {"a Kelvin sign never matches in ANSI", needleOf(u"k\u00e4", false, "k\xe4"), "\xE2\x84\xAA\xE4", false},
@@ -215,7 +228,11 @@ TEST(FormFinder, APeriodicTextInAPeriodicFileIsFoundOnlyWhereItIs) {
     EXPECT_TRUE(foundInWhole(finder, periodic + ansi, kernel));
     EXPECT_TRUE(foundInWhole(finder, periodic + "x" + le(text), kernel));
     EXPECT_TRUE(foundInWhole(finder, "\xFF\xFE" + le(std::u16string(periodic.begin(), periodic.end()) + text), kernel));
-    EXPECT_FALSE(foundInWhole(finder, "\xFF\xFE" "x" + le(std::u16string(periodic.begin(), periodic.end()) + text), kernel));
+    EXPECT_FALSE(foundInWhole(finder,
+                              "\xFF\xFE"
+                              "x" +
+                                  le(std::u16string(periodic.begin(), periodic.end()) + text),
+                              kernel));
   }
   // The same beyond ASCII, in UTF-8.
   std::u16string wide;
@@ -233,8 +250,9 @@ TEST(FormFinder, APeriodicTextInAPeriodicFileIsFoundOnlyWhereItIs) {
 // Random texts over letters that fold, in every encoding, against the plain rule.
 TEST(FormFinder, EveryKernelAgreesWithThePlainRule) {
   const char16_t letters[] = {u'a', u'A', u'k', 0x212A, u'\u00e4', u'\u00c4', 0x0130, u'i', u'I', 0, 0xFF, 0x0141};
-  const std::string bytes[] = {"a", "A", "k", "\xE2\x84\xAA", "\xC3\xA4", "\xC3\x84", "\xC4\xB0", "i", "I",
-                               std::string(1, '\0'), "\xFF", "\xFE", "\xC3", "\x84"};
+  const std::string bytes[] = {"a",        "A",   "k", "\xE2\x84\xAA",       "\xC3\xA4", "\xC3\x84",
+                               "\xC4\xB0", "i",   "I", std::string(1, '\0'), "\xFF",     "\xFE",
+                               "\xC3",     "\x84"};
   std::mt19937 random(29);
   auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
   for (int round = 0; round < 4000; ++round) {
@@ -246,7 +264,9 @@ TEST(FormFinder, EveryKernelAgreesWithThePlainRule) {
     std::string a;
     for (const char16_t u : text) {
       spelled = spelled && u <= 0xFF;
-      a += static_cast<char>(caseSensitive ? u : (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 32 : u);
+      a += static_cast<char>(caseSensitive                                                     ? u
+                             : (u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7) ? u + 32
+                                                                                               : u);
     }
     if (spelled) ansi = a;
     const SearchNeedle needle = needleOf(text, caseSensitive, ansi);
@@ -257,9 +277,15 @@ TEST(FormFinder, EveryKernelAgreesWithThePlainRule) {
     if (mark == 2) content = "\xFE\xFF";
     for (std::size_t i = 0, n = pick(30); i < n; ++i) {
       switch (pick(3)) {
-        case 0: content += bytes[pick(std::size(bytes))]; break;
-        case 1: content += le(std::u16string(1, letters[pick(std::size(letters))])); break;
-        default: content += be(std::u16string(1, letters[pick(std::size(letters))])); break;
+        case 0:
+          content += bytes[pick(std::size(bytes))];
+          break;
+        case 1:
+          content += le(std::u16string(1, letters[pick(std::size(letters))]));
+          break;
+        default:
+          content += be(std::u16string(1, letters[pick(std::size(letters))]));
+          break;
       }
     }
     const bool expected = reference::holds(content, needle, fold, {}, loweringFor(needle));

@@ -88,7 +88,7 @@ TEST_F(SearchTest, FindsTheTextInWhateverEncodingItsFileHoldsIt) {
       {L"utf16be.txt", "\xFE\xFF" + bigEndianBytes(text), true},
       {L"even.bin", binary + littleEndianBytes(text) + binary, true},
       {L"odd.bin", binary + "\x01" + littleEndianBytes(text) + binary, true},
-      {L"across-units.txt", "\xFF\xFE" "x" + littleEndianBytes(text) + "x", false},
+      {L"across-units.txt", "\xFF\xFEx" + littleEndianBytes(text) + "x", false},
       {L"le-in-be.txt", "\xFE\xFF" + littleEndianBytes(text), false},
       {L"be-in-le.txt", "\xFF\xFE" + bigEndianBytes(text), false},
       {L"none.txt", utf8Bytes(L"Hallo Mueller, Hell o M\u00fc ller"), false},
@@ -105,9 +105,9 @@ TEST_F(SearchTest, FindsTheTextInWhateverEncodingItsFileHoldsIt) {
     bool caseSensitive;
     bool found;
   } searches[] = {
-      {L"hello", false, true},           {L"HELLO", false, true},           {L"Hello", true, true},
-      {L"hello", true, false},           {L"m\u00fcller", false, true},     {L"M\u00dcLLER", false, true},
-      {L"M\u00fcller", true, true},      {L"M\u00dcller", true, false},     {L"o M\u00fcl", false, true},
+      {L"hello", false, true},      {L"HELLO", false, true},       {L"Hello", true, true},
+      {L"hello", true, false},      {L"m\u00fcller", false, true}, {L"M\u00dcLLER", false, true},
+      {L"M\u00fcller", true, true}, {L"M\u00dcller", true, false}, {L"o M\u00fcl", false, true},
   };
   for (const auto& s : searches) {
     SCOPED_TRACE(testing::Message() << toAnsi(s.text) << (s.caseSensitive ? ", case-sensitive" : ""));
@@ -146,6 +146,27 @@ TEST_F(SearchTest, FindsAMatchThatTheEndOfAPieceCutsInEveryForm) {
   for (const bool caseSensitive : {false, true}) {
     app.search(text, L"*.txt", data, caseSensitive);
     EXPECT_EQ(sorted(app.rows()), sorted(expected));
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// "Zq" 14,999 times and then "e" is a candidate at every other byte of a
+// file of "Zq": confirmed over the whole text at each, such a search took
+// minutes. Its time is linear now; the limit is generous.
+TEST_F(SearchTest, APeriodicTextInAPeriodicFileEndsSoon) {
+  std::wstring text;
+  for (int i = 0; i < 14999; ++i) text += L"Zq";
+  text += L"e";
+  std::string periodic;
+  for (int i = 0; i < (1 << 20); ++i) periodic += "Zq";
+  put(L"periodic.txt", periodic);
+  put(L"periodic16.txt", "\xFF\xFE" + littleEndianBytes(toWide(periodic)));
+  const auto holding = put(L"holding.txt", periodic + toAnsi(text));
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const bool caseSensitive : {false, true}) {
+    ASSERT_TRUE(app.searchWithin(20000, text, L"*.txt", data, caseSensitive)) << "the search had not ended";
+    EXPECT_EQ(app.rows(), Rows{holding});
   }
   EXPECT_EQ(app.close(), 0u);
 }

@@ -10,13 +10,13 @@
 #include "engine/list_file.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
-#include "platform/utf16.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/held_file_lock.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
+#include "platform/utf16.h"
 
 namespace {
 
