@@ -454,6 +454,25 @@ bool FormFinder::scalarKernel(Scan& scan) const {
 }
 
 KESTRUNE_TARGET("sse2")
+inline __m128i hits16(__m128i x, const __m128i* values, int count) {
+  __m128i hit = _mm_cmpeq_epi8(x, values[0]);
+  switch (count) {
+    case 4:
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[3]));
+      [[fallthrough]];
+    case 3:
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[2]));
+      [[fallthrough]];
+    case 2:
+      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[1]));
+      break;
+    default:
+      break;
+  }
+  return hit;
+}
+
+KESTRUNE_TARGET("sse2")
 bool FormFinder::sse2Kernel(Scan& scan) const {
   constexpr std::size_t Width = 16;
   const std::size_t size = scan.piece.size;
@@ -463,9 +482,56 @@ bool FormFinder::sse2Kernel(Scan& scan) const {
       a[i][k] = _mm_set1_epi8(static_cast<char>(scan.active[i].form->first.values[k]));
       b[i][k] = _mm_set1_epi8(static_cast<char>(scan.active[i].form->second.values[k]));
     }
+  // Where every form's candidates lie in the piece and every probe fits a
+  // vector, the anchor bytes are tested first, and the rest only in the few
+  // blocks where one of them stands.
+  bool fast = true;
+  std::size_t midLo = 0, midHi = NotFound;
+  std::size_t leaders[4];
+  std::size_t groups = 0;
+  for (std::size_t i = 0; i < scan.count; ++i) {
+    const Scan::Active& f = scan.active[i];
+    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
+    midLo = std::max(midLo, f.lo);
+    midHi = std::min(midHi, f.hi);
+    if (f.group == i) leaders[groups++] = i;
+  }
   std::size_t t = scan.tLo;
-  for (; t <= scan.tHi && size - t >= Width; t += Width) {
-    __m128i hits[4];
+  while (t <= scan.tHi && size - t >= Width) {
+    if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
+      const std::size_t last = midHi - (Width - 1);
+      for (; t <= last; t += Width) {
+        __m128i hitsOf[4];
+        unsigned any = 0;
+        for (std::size_t g = 0; g < groups; ++g) {
+          const std::size_t i = leaders[g];
+          const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan.active[i].base + t));
+          hitsOf[i] = hits16(x, a[i], scan.active[i].form->first.count);
+          any |= static_cast<unsigned>(_mm_movemask_epi8(hitsOf[i]));
+        }
+        if (!any) continue;
+        for (std::size_t i = 0; i < scan.count; ++i) {
+          Scan::Active& f = scan.active[i];
+          const __m128i y =
+              _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t + static_cast<std::size_t>(f.delta)));
+          auto mask = static_cast<std::uint32_t>(
+              _mm_movemask_epi8(_mm_and_si128(hitsOf[f.group], hits16(y, b[i], f.form->second.count))));
+          while (mask && f.live) {
+            if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
+              return true;
+            mask &= mask - 1;
+          }
+          fast = fast && f.live;
+        }
+        if (!fast) {
+          t += Width;
+          break;
+        }
+      }
+      continue;
+    }
+    // Near the piece's ends, or with a form gone linear: form by form.
+    __m128i hitsOf[4];
     bool have[4] = {false, false, false, false};
     for (std::size_t i = 0; i < scan.count; ++i) {
       Scan::Active& f = scan.active[i];
@@ -478,27 +544,44 @@ bool FormFinder::sse2Kernel(Scan& scan) const {
       const std::size_t g = f.group;
       if (!have[g]) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t));
-        __m128i hit = _mm_cmpeq_epi8(x, a[g][0]);
-        for (int k = 1; k < form.first.count; ++k) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, a[g][k]));
-        hits[g] = hit;
+        hitsOf[g] = hits16(x, a[g], form.first.count);
         have[g] = true;
       }
       const __m128i y =
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-      __m128i hitY = _mm_cmpeq_epi8(y, b[i][0]);
-      for (int k = 1; k < form.second.count; ++k) hitY = _mm_or_si128(hitY, _mm_cmpeq_epi8(y, b[i][k]));
-      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(hits[g], hitY)));
+      auto mask =
+          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(hitsOf[g], hits16(y, b[i], form.second.count))));
       while (mask && f.live) {
         if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
         mask &= mask - 1;
       }
     }
+    t += Width;
   }
   for (std::size_t i = 0; i < scan.count; ++i) {
     const Scan::Active& f = scan.active[i];
     if (f.live && t <= f.hi && lanes(scan, i, std::max(t, f.lo), f.hi)) return true;
   }
   return false;
+}
+
+KESTRUNE_TARGET("avx2")
+inline __m256i hits32(__m256i x, const __m256i* values, int count) {
+  __m256i hit = _mm256_cmpeq_epi8(x, values[0]);
+  switch (count) {
+    case 4:
+      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[3]));
+      [[fallthrough]];
+    case 3:
+      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[2]));
+      [[fallthrough]];
+    case 2:
+      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[1]));
+      break;
+    default:
+      break;
+  }
+  return hit;
 }
 
 KESTRUNE_TARGET("avx2")
@@ -511,9 +594,56 @@ bool FormFinder::avx2Kernel(Scan& scan) const {
       a[i][k] = _mm256_set1_epi8(static_cast<char>(scan.active[i].form->first.values[k]));
       b[i][k] = _mm256_set1_epi8(static_cast<char>(scan.active[i].form->second.values[k]));
     }
+  // Where every form's candidates lie in the piece and every probe fits a
+  // vector, the anchor bytes are tested first, and the rest only in the few
+  // blocks where one of them stands.
+  bool fast = true;
+  std::size_t midLo = 0, midHi = NotFound;
+  std::size_t leaders[4];
+  std::size_t groups = 0;
+  for (std::size_t i = 0; i < scan.count; ++i) {
+    const Scan::Active& f = scan.active[i];
+    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
+    midLo = std::max(midLo, f.lo);
+    midHi = std::min(midHi, f.hi);
+    if (f.group == i) leaders[groups++] = i;
+  }
   std::size_t t = scan.tLo;
-  for (; t <= scan.tHi && size - t >= Width; t += Width) {
-    __m256i hits[4];
+  while (t <= scan.tHi && size - t >= Width) {
+    if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
+      const std::size_t last = midHi - (Width - 1);
+      for (; t <= last; t += Width) {
+        __m256i hitsOf[4];
+        unsigned any = 0;
+        for (std::size_t g = 0; g < groups; ++g) {
+          const std::size_t i = leaders[g];
+          const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.active[i].base + t));
+          hitsOf[i] = hits32(x, a[i], scan.active[i].form->first.count);
+          any |= static_cast<unsigned>(_mm256_movemask_epi8(hitsOf[i]));
+        }
+        if (!any) continue;
+        for (std::size_t i = 0; i < scan.count; ++i) {
+          Scan::Active& f = scan.active[i];
+          const __m256i y =
+              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t + static_cast<std::size_t>(f.delta)));
+          auto mask = static_cast<std::uint32_t>(
+              _mm256_movemask_epi8(_mm256_and_si256(hitsOf[f.group], hits32(y, b[i], f.form->second.count))));
+          while (mask && f.live) {
+            if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
+              return true;
+            mask &= mask - 1;
+          }
+          fast = fast && f.live;
+        }
+        if (!fast) {
+          t += Width;
+          break;
+        }
+      }
+      continue;
+    }
+    // Near the piece's ends, or with a form gone linear: form by form.
+    __m256i hitsOf[4];
     bool have[4] = {false, false, false, false};
     for (std::size_t i = 0; i < scan.count; ++i) {
       Scan::Active& f = scan.active[i];
@@ -526,21 +656,19 @@ bool FormFinder::avx2Kernel(Scan& scan) const {
       const std::size_t g = f.group;
       if (!have[g]) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t));
-        __m256i hit = _mm256_cmpeq_epi8(x, a[g][0]);
-        for (int k = 1; k < form.first.count; ++k) hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, a[g][k]));
-        hits[g] = hit;
+        hitsOf[g] = hits32(x, a[g], form.first.count);
         have[g] = true;
       }
       const __m256i y =
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-      __m256i hitY = _mm256_cmpeq_epi8(y, b[i][0]);
-      for (int k = 1; k < form.second.count; ++k) hitY = _mm256_or_si256(hitY, _mm256_cmpeq_epi8(y, b[i][k]));
-      auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(hits[g], hitY)));
+      auto mask = static_cast<std::uint32_t>(
+          _mm256_movemask_epi8(_mm256_and_si256(hitsOf[g], hits32(y, b[i], form.second.count))));
       while (mask && f.live) {
         if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
         mask &= mask - 1;
       }
     }
+    t += Width;
   }
   for (std::size_t i = 0; i < scan.count; ++i) {
     const Scan::Active& f = scan.active[i];

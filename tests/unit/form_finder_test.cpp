@@ -275,7 +275,7 @@ TEST(FormFinder, EveryKernelAgreesWithThePlainRule) {
     const int mark = round % 5;
     if (mark == 1) content = "\xFF\xFE";
     if (mark == 2) content = "\xFE\xFF";
-    for (std::size_t i = 0, n = pick(30); i < n; ++i) {
+    for (std::size_t i = 0, n = round % 10 == 0 ? 100 + pick(200) : pick(30); i < n; ++i) {
       switch (pick(3)) {
         case 0:
           content += bytes[pick(std::size(bytes))];
