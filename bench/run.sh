@@ -80,7 +80,7 @@ for corpus in big many huge usr-include; do
 done
 
 echo
-echo "A periodic text (Zq repeated, then e) against a file of Zq: the scan, and the time a stop asked 0.2 s"
+echo "A periodic text (Zq repeated, then e) against a file of Zq: the scan, and the time a stop asked 0.03 s"
 echo "into it takes to be answered (stop), seconds:"
 for search in "periodic-2m|periodic-29999" "periodic-20m|periodic-999"; do
   IFS='|' read -r corpus text <<<"$search"

@@ -7,7 +7,7 @@
 // prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
 // A NEEDLE of @PATH is the text of that file, in UTF-8 (for texts beyond
 // ASCII and texts too long for a command line). MODE stop asks the scan to
-// stop 0.2 s after its start and gives, as median_s, how long it took to
+// stop 0.03 s after its start and gives, as median_s, how long it took to
 // answer.
 #include <windows.h>
 #include <psapi.h>
@@ -130,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"floor") {
       readFloor(paths);
     } else if (mode == L"stop") {
-      LateStop stop(0.2);
+      LateStop stop(0.03);
       scanListFile(request, needle, listFile, 0, facts, stop);
       times.push_back(seconds() - stop.stopAt);
       continue;

@@ -18,9 +18,11 @@
 inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
 
 // While one candidate is read, whether to stop is asked between pieces at
-// least this often, so that a file of gigabytes does not hold a stop up.
+// least this often, so that a file of gigabytes does not hold a stop up:
+// a piece takes linear time whatever the text, so a stop is answered within
+// this time and one piece's test.
 inline constexpr std::uint64_t StopAskedEveryBytes = 64ull * 1024 * 1024;
-inline constexpr unsigned StopAskedEveryMs = 50;
+inline constexpr unsigned StopAskedEveryMs = 20;
 
 // Asked while a candidate is read: true ends the read.
 using StopAsked = std::function<bool()>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/containment.h"
@@ -62,38 +63,52 @@ Probe probeOf(const Place& place) {
   return probe;
 }
 
-// The two rarest places, the rarer first, as the byte finder picks them;
-// `preferred`, when a place has its values, goes first so that one scan
-// serves two forms.
-void chooseProbes(Form& form, const std::vector<Place>& places, bool utf8, const Probe* preferred) {
-  std::size_t best = 0, next = 0;
-  bool haveNext = false;
-  std::vector<unsigned> scores;
-  for (const Place& place : places) scores.push_back(placeScore(place, utf8));
-  for (std::size_t i = 1; i < places.size(); ++i) {
-    if (scores[i] < scores[best]) {
-      next = best;
-      best = i;
-      haveNext = true;
-    } else if (!haveNext || scores[i] < scores[next]) {
-      next = i;
-      haveNext = true;
+// Keeps the two rarest places, the rarer first, as the byte finder picks
+// them, from places seen one at a time (a long text has many); a place with
+// `preferred`'s values goes first, so that one scan serves two forms.
+class ProbeChooser {
+ public:
+  ProbeChooser(bool utf8, const Probe* preferred) : utf8_(utf8), preferred_(preferred) {}
+
+  void consider(const Place& place) {
+    const unsigned score = placeScore(place, utf8_);
+    if (!haveBest) {
+      best_ = place;
+      bestScore_ = score;
+      haveBest = true;
+    } else if (score < bestScore_) {
+      next_ = best_;
+      nextScore_ = bestScore_;
+      best_ = place;
+      bestScore_ = score;
+      haveNext_ = true;
+    } else if (!haveNext_ || score < nextScore_) {
+      next_ = place;
+      nextScore_ = score;
+      haveNext_ = true;
     }
+    if (preferred_ && preferred_->count > 0 && !preferredPlace_ && place.values == preferred_->table)
+      preferredPlace_ = place;
   }
-  if (preferred && preferred->count > 0) {
-    for (std::size_t i = 0; i < places.size(); ++i) {
-      if (places[i].values != preferred->table) continue;
-      if (i != best) {
-        next = best;
-        haveNext = true;
-        best = i;
-      }
-      break;
+
+  void chooseFor(Form& form) const {
+    Place first = best_, second = haveNext_ ? next_ : best_;
+    if (preferredPlace_ && preferredPlace_->offset != best_.offset) {
+      second = best_;
+      first = *preferredPlace_;
     }
+    form.first = probeOf(first);
+    form.second = probeOf(second);
   }
-  form.first = probeOf(places[best]);
-  form.second = probeOf(places[haveNext ? next : best]);
-}
+
+ private:
+  bool utf8_;
+  const Probe* preferred_;
+  Place best_, next_;
+  unsigned bestScore_ = 0, nextScore_ = 0;
+  bool haveBest = false, haveNext_ = false;
+  std::optional<Place> preferredPlace_;
+};
 
 std::vector<std::size_t> failureOf(const std::vector<std::uint32_t>& symbols) {
   std::vector<std::size_t> failure(symbols.size(), 0);
@@ -126,16 +141,16 @@ Preimages preimagesOf(const std::vector<std::uint32_t>& characters, const UnitLo
 
 bool ansiForm(Form& form, const std::string& ansi, const LowerMap& fold) {
   form.kind = FormKind::Ansi;
-  std::vector<Place> places;
+  ProbeChooser places(false, nullptr);
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     const auto want = static_cast<unsigned char>(ansi[i]);
     form.symbols.push_back(want);
     Place place{i, {}};
     for (unsigned b = 0; b < 256; ++b) place.values[b] = fold[b] == want;
-    places.push_back(place);
+    places.consider(place);
   }
   form.shortest = form.longest = ansi.size();
-  chooseProbes(form, places, false, nullptr);
+  places.chooseFor(form);
   return true;
 }
 
@@ -144,7 +159,7 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
   form.kind = bigEndian ? FormKind::Utf16Be : FormKind::Utf16Le;
   form.symbols.assign(units.begin(), units.end());
   const Preimages preimages = preimagesOf(form.symbols, lowering);
-  std::vector<Place> places;
+  ProbeChooser places(false, preferred);
   for (std::size_t k = 0; k < units.size(); ++k) {
     const std::vector<std::uint32_t>& from = preimages.at(units[k]);
     if (from.empty()) return false;
@@ -153,11 +168,11 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
       low.values[c & 0xFF] = true;
       high.values[c >> 8] = true;
     }
-    places.push_back(bigEndian ? high : low);
-    places.push_back(bigEndian ? low : high);
+    places.consider(bigEndian ? high : low);
+    places.consider(bigEndian ? low : high);
   }
   form.shortest = form.longest = 2 * units.size();
-  chooseProbes(form, places, false, preferred);
+  places.chooseFor(form);
   return true;
 }
 
@@ -165,7 +180,7 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
   form.kind = FormKind::Utf8;
   form.symbols = characters;
   const Preimages preimages = preimagesOf(characters, lowering);
-  std::vector<Place> places;
+  ProbeChooser places(true, nullptr);
   // Places sit at fixed offsets only up to the first character whose forms
   // differ in length (the Kelvin sign, three bytes, lowers to k).
   bool fixed = true;
@@ -186,7 +201,7 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
       for (std::size_t d = 0; d < reach; ++d) {
         Place place{offset + d, {}};
         for (const std::string& s : spelled) place.values[static_cast<unsigned char>(s[d])] = true;
-        places.push_back(place);
+        places.consider(place);
       }
       fixed = shortest == longest;
       offset += shortest;
@@ -194,7 +209,7 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
     form.shortest += shortest;
     form.longest += longest;
   }
-  chooseProbes(form, places, true, nullptr);
+  places.chooseFor(form);
   return true;
 }
 

@@ -78,7 +78,10 @@ TEST_F(ListAndScanTest, ACandidateIsTestedWhileItsListingStillRuns) {
   for (const bool emptyText : {true, false}) {
     SCOPED_TRACE(emptyText ? "empty text" : "a text");
     SearchRequest asked = request;
-    if (emptyText) asked.searchText.clear();
+    if (emptyText) {
+      asked.searchText.clear();
+      asked.typedSearchText.clear();
+    }
     writeFile(list, "");
     FirstRowWatch watch;
     listAndScan(asked, makeNeedle(asked), list, 0, commands, systemCodePageFacts(), watch);
