@@ -80,8 +80,8 @@ for corpus in big many huge usr-include; do
 done
 
 echo
-echo "A periodic text (Zq repeated, then e) against a file of Zq: the scan, and the time a stop asked 0.03 s"
-echo "into it takes to be answered (stop), seconds:"
+echo "A periodic text (Zq repeated, then e; periodic-N: N characters) against a file of Zq: the scan, and the"
+echo "time a stop asked 0.03 s into a scan of the 20 MiB file takes to be answered (stop), seconds:"
 for search in "periodic-2m|periodic-29999" "periodic-20m|periodic-999"; do
   IFS='|' read -r corpus text <<<"$search"
   win=$(winepath -w "$corpora/$corpus" 2>/dev/null)
@@ -89,7 +89,10 @@ for search in "periodic-2m|periodic-29999" "periodic-20m|periodic-999"; do
   bench() { wine "$scan_bench" "$win" '*' "$1" "$2" "$3" "$RUNS" 2>/dev/null | tr -d '\r'; }
   row "$corpus" "scan, $text chars, insensitive" "$(bench "$at" 0 scan)"
   row "$corpus" "scan, $text chars, sensitive" "$(bench "$at" 1 scan)"
-  row "$corpus" "stop answered, $text chars" "$(bench "$at" 0 stop)"
+  # The 20 MiB file outlasts the stop; so does every text's scan of it.
+  win20=$(winepath -w "$corpora/periodic-20m" 2>/dev/null)
+  row "periodic-20m" "stop answered, $text chars" \
+    "$(wine "$scan_bench" "$win20" '*' "$at" 0 stop "$RUNS" 2>/dev/null | tr -d '\r')"
   if [ -n "$baseline_scan" ]; then
     # The earlier scan takes the text on its command line; once is enough.
     row "$corpus" "  baseline scan, $text chars, insensitive" \
