@@ -176,14 +176,19 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
   return true;
 }
 
-bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const UnitLowering* lowering) {
+// Places sit at fixed offsets only up to a character whose forms differ in
+// length (the Kelvin sign, three bytes, lowers to k). With `variant` set,
+// the first such character is taken at that length only, and the places go
+// on past it: one variant per length covers every match. Otherwise the
+// lengths of that character go to `lengths`.
+bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const UnitLowering* lowering,
+              std::size_t variant, std::vector<std::size_t>* lengths, const Probe* preferred) {
   form.kind = FormKind::Utf8;
   form.symbols = characters;
   const Preimages preimages = preimagesOf(characters, lowering);
-  ProbeChooser places(true, nullptr);
-  // Places sit at fixed offsets only up to the first character whose forms
-  // differ in length (the Kelvin sign, three bytes, lowers to k).
+  ProbeChooser places(true, preferred);
   bool fixed = true;
+  bool varied = false;  // the first character of several lengths is behind
   std::size_t offset = 0;
   for (const std::uint32_t c : characters) {
     const std::vector<std::uint32_t>& from = preimages.at(c);
@@ -197,14 +202,24 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
       longest = std::max(longest, s.size());
     }
     if (fixed) {
-      const std::size_t reach = shortest == longest ? shortest : 1;
-      for (std::size_t d = 0; d < reach; ++d) {
+      std::size_t length = shortest;
+      if (shortest != longest && !varied && variant != 0) {
+        length = variant;
+        varied = true;
+      } else if (shortest != longest) {
+        if (lengths && !varied)
+          for (const std::string& s : spelled)
+            if (std::find(lengths->begin(), lengths->end(), s.size()) == lengths->end()) lengths->push_back(s.size());
+        length = 1;
+        fixed = false;
+      }
+      for (std::size_t d = 0; d < length; ++d) {
         Place place{offset + d, {}};
-        for (const std::string& s : spelled) place.values[static_cast<unsigned char>(s[d])] = true;
+        for (const std::string& s : spelled)
+          if (!fixed || s.size() == length) place.values[static_cast<unsigned char>(s[d])] = true;
         places.consider(place);
       }
-      fixed = shortest == longest;
-      offset += shortest;
+      offset += length;
     }
     form.shortest += shortest;
     form.longest += longest;
@@ -237,7 +252,21 @@ FormFinder::FormFinder(const TextForms& forms, const LowerMap& ansiFold, const C
     ansiFirst = &forms_.back().first;
   }
   Probe preferred = ansiFirst ? *ansiFirst : Probe{};
-  if (!forms.utf8.empty() && utf8Form(form = Form{}, forms.utf8, lowering)) forms_.push_back(form);
+  std::vector<std::size_t> lengths;
+  if (!forms.utf8.empty() && utf8Form(form = Form{}, forms.utf8, lowering, 0, &lengths, nullptr)) {
+    if (lengths.size() == 2) {
+      // A character of two lengths early in the text: one form per length,
+      // the second scanning for the first one's anchor where it can.
+      Form shorter, longer;
+      utf8Form(shorter, forms.utf8, lowering, lengths[0], nullptr, nullptr);
+      const Probe anchor = shorter.first;
+      utf8Form(longer, forms.utf8, lowering, lengths[1], nullptr, &anchor);
+      forms_.push_back(shorter);
+      forms_.push_back(longer);
+    } else {
+      forms_.push_back(form);
+    }
+  }
   if (!forms.utf16.empty()) {
     if (utf16Form(form = Form{}, forms.utf16, false, lowering, ansiFirst ? &preferred : nullptr))
       forms_.push_back(form);
@@ -515,7 +544,37 @@ bool FormFinder::sse2Kernel(Scan& scan) const {
   while (t <= scan.tHi && size - t >= Width) {
     if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
       const std::size_t last = midHi - (Width - 1);
+      // Most blocks hold no anchor byte at all: with one or two anchors of
+      // one or two values each, they are passed at one load and two
+      // compares an anchor, everything kept in registers.
+      const Scan::Active& lead0 = scan.active[leaders[0]];
+      const Scan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
+      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
+      const unsigned char* const quick0 = lead0.base;
+      const unsigned char* const quick1 = lead1.base;
+      const __m128i p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
+      const __m128i p1 = a[leaders[groups > 1 ? 1 : 0]][0],
+                    q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
       for (; t <= last; t += Width) {
+        if (quick) {
+          if (groups == 1) {
+            while (t <= last) {
+              const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick0 + t));
+              if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, q0)))) break;
+              t += Width;
+            }
+          } else {
+            while (t <= last) {
+              const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick0 + t));
+              const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick1 + t));
+              const __m128i hitX = _mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, q0));
+              const __m128i hitY = _mm_or_si128(_mm_cmpeq_epi8(y, p1), _mm_cmpeq_epi8(y, q1));
+              if (_mm_movemask_epi8(_mm_or_si128(hitX, hitY))) break;
+              t += Width;
+            }
+          }
+          if (t > last) break;
+        }
         __m128i hitsOf[4];
         unsigned any = 0;
         for (std::size_t g = 0; g < groups; ++g) {
@@ -627,7 +686,37 @@ bool FormFinder::avx2Kernel(Scan& scan) const {
   while (t <= scan.tHi && size - t >= Width) {
     if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
       const std::size_t last = midHi - (Width - 1);
+      // Most blocks hold no anchor byte at all: with one or two anchors of
+      // one or two values each, they are passed at one load and two
+      // compares an anchor, everything kept in registers.
+      const Scan::Active& lead0 = scan.active[leaders[0]];
+      const Scan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
+      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
+      const unsigned char* const quick0 = lead0.base;
+      const unsigned char* const quick1 = lead1.base;
+      const __m256i p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
+      const __m256i p1 = a[leaders[groups > 1 ? 1 : 0]][0],
+                    q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
       for (; t <= last; t += Width) {
+        if (quick) {
+          if (groups == 1) {
+            while (t <= last) {
+              const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick0 + t));
+              if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(x, p0), _mm256_cmpeq_epi8(x, q0)))) break;
+              t += Width;
+            }
+          } else {
+            while (t <= last) {
+              const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick0 + t));
+              const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick1 + t));
+              const __m256i hitX = _mm256_or_si256(_mm256_cmpeq_epi8(x, p0), _mm256_cmpeq_epi8(x, q0));
+              const __m256i hitY = _mm256_or_si256(_mm256_cmpeq_epi8(y, p1), _mm256_cmpeq_epi8(y, q1));
+              if (_mm256_movemask_epi8(_mm256_or_si256(hitX, hitY))) break;
+              t += Width;
+            }
+          }
+          if (t > last) break;
+        }
         __m256i hitsOf[4];
         unsigned any = 0;
         for (std::size_t g = 0; g < groups; ++g) {
