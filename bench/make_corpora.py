@@ -7,6 +7,8 @@ many  50,000 files of about 1 KB in 50 folders
 huge  one sparse file of 3 GB with the text near its end, plus small files
 few   10 files of about 1 KB, no folder
 stop  8 sparse files of 16 GB (zeros), for the time a stop takes while each worker reads one
+periodic-2m, periodic-20m   one file of "Zq" repeated, 2 MiB and 20 MiB, where a
+      periodic text ("Zq" many times, then "e") is a candidate at every other byte
 
 Usage: make_corpora.py DIR. A corpus already complete is left as it is.
 """
@@ -91,9 +93,16 @@ def few(root):
         (root / f'note{i}.txt').write_bytes(pool[i * 1000:i * 1000 + 1000])
 
 
+def periodic(size):
+    def make(root):
+        (root / 'periodic.txt').write_bytes(b'Zq' * (size // 2))
+    return make
+
+
 def main():
     top = Path(sys.argv[1])
-    for name, make in (('big', big), ('mid', mid), ('many', many), ('huge', huge), ('few', few), ('stop', stop)):
+    for name, make in (('big', big), ('mid', mid), ('many', many), ('huge', huge), ('few', few), ('stop', stop),
+                       ('periodic-2m', periodic(2 << 20)), ('periodic-20m', periodic(20 << 20))):
         root = top / name
         done = top / f'.{name}-complete'
         if done.exists():

@@ -21,6 +21,27 @@ start_wineserver
 
 scan_bench="$KESTRUNE_BUILD/win/bench/win/scan_bench.exe"
 never=kestrunezq
+# BASELINE=<commit>: that commit's program and scan, built beside this one.
+baseline_exe=
+baseline_scan=
+if [ -n "${BASELINE:-}" ]; then
+  baseline_src="$KESTRUNE_BUILD/bench/baseline-src"
+  rm -rf "$baseline_src" && mkdir -p "$baseline_src"
+  git archive "$BASELINE" | tar -x -C "$baseline_src"
+  cmake -S "$baseline_src" -B "$KESTRUNE_BUILD/bench/baseline" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$baseline_src/cmake/mingw-i686.cmake" >/dev/null
+  build_tree "$KESTRUNE_BUILD/bench/baseline" --target kestrune scan_bench
+  baseline_exe=$(winepath -w "$KESTRUNE_BUILD/bench/baseline/src/kestrune.exe" 2>/dev/null)
+  baseline_scan="$KESTRUNE_BUILD/bench/baseline/bench/win/scan_bench.exe"
+fi
+# Texts the scan reads from a file (UTF-8): one beyond ASCII that occurs
+# nowhere, and the periodic ones.
+texts="$KESTRUNE_BUILD/bench/texts"
+mkdir -p "$texts"
+printf 'kestr\xc3\xbcnezq' >"$texts/beyond-ascii.txt"
+periodic_text() { python3 -c "import sys; sys.stdout.write('Zq' * $1 + 'e')"; }
+periodic_text 14999 >"$texts/periodic-29999.txt"
+periodic_text 499 >"$texts/periodic-999.txt"
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 timed() {  # median wall seconds of RUNS runs of a command
   for _ in $(seq "$RUNS"); do
@@ -46,6 +67,15 @@ for corpus in big mid many huge usr-include; do
   row "$corpus" "scan, insensitive, never occurs" "$(bench $never 0 scan)"
   row "$corpus" "scan, sensitive, never occurs" "$(bench $never 1 scan)"
   row "$corpus" "scan, insensitive, common (the)" "$(bench the 0 scan)"
+  if [ "$corpus" = big ]; then
+    row "$corpus" "scan, insensitive, never, beyond ASCII" "$(bench "@$(winepath -w "$texts/beyond-ascii.txt")" 0 scan)"
+    row "$corpus" "scan, sensitive, never, beyond ASCII" "$(bench "@$(winepath -w "$texts/beyond-ascii.txt")" 1 scan)"
+  fi
+  if [ -n "$baseline_scan" ]; then
+    base() { wine "$baseline_scan" "$win" '*' "$1" "$2" "$3" "$RUNS" 2>/dev/null | tr -d '\r'; }
+    row "$corpus" "  baseline scan, insensitive, never" "$(base $never 0 scan)"
+    row "$corpus" "  baseline scan, sensitive, never" "$(base $never 1 scan)"
+  fi
   [ "$corpus" = huge ] || row "$corpus" "plain rule, insensitive, never" "$(bench $never 0 plain)"
   printf '%-13s %-34s %61s\n' "$corpus" "rg -c -F -i -j1 (native)" "$(timed rg -c -F -i -j1 --no-ignore -uuu $never "$dir") s"
   printf '%-13s %-34s %61s\n' "$corpus" "grep -rlFi (native)" "$(timed grep -rlFi $never "$dir") s"
@@ -66,6 +96,27 @@ IFS=$'\t' read -r _ _ _ _ _ stop_secs _ < <(wine "$scan_bench" "$stop_win" '*' $
 printf '  %.1f ms\n' "$(echo "$stop_secs * 1000" | bc -l)"
 
 echo
+echo "A periodic text (Zq repeated, then e; periodic-N: N characters) against a file of Zq: the scan, and the"
+echo "time a stop asked 0.03 s into a scan of the 20 MiB file takes to be answered (stop), seconds:"
+for search in "periodic-2m|periodic-29999" "periodic-20m|periodic-999"; do
+  IFS='|' read -r corpus text <<<"$search"
+  win=$(winepath -w "$corpora/$corpus" 2>/dev/null)
+  at="@$(winepath -w "$texts/$text.txt" 2>/dev/null)"
+  bench() { wine "$scan_bench" "$win" '*' "$1" "$2" "$3" "$RUNS" 2>/dev/null | tr -d '\r'; }
+  row "$corpus" "scan, $text chars, insensitive" "$(bench "$at" 0 scan)"
+  row "$corpus" "scan, $text chars, sensitive" "$(bench "$at" 1 scan)"
+  # The 20 MiB file outlasts the stop; so does every text's scan of it.
+  win20=$(winepath -w "$corpora/periodic-20m" 2>/dev/null)
+  row "periodic-20m" "stop answered, $text chars" \
+    "$(wine "$scan_bench" "$win20" '*' "$at" 0 stop "$RUNS" 2>/dev/null | tr -d '\r')"
+  if [ -n "$baseline_scan" ]; then
+    # The earlier scan takes the text on its command line; once is enough.
+    row "$corpus" "  baseline scan, $text chars, insensitive" \
+      "$(wine "$baseline_scan" "$win" '*' "$(tr -d '\n' <"$texts/$text.txt")" 0 scan 1 2>/dev/null | tr -d '\r')"
+  fi
+done
+
+echo
 echo "Whole searches through the real window, started without a console as from the desktop (click until the"
 echo "rows are in), beside the listing alone and the read floor of the same run, median of $RUNS, seconds:"
 echo "  listing and floor: as the program runs them, from a process without a console; console and console floor:"
@@ -75,16 +126,6 @@ echo "  first row: the program's own list-and-scan loop, without a console, for 
 echo "  holds: until that row, and the whole search (whole)"
 start_xvfb
 window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
-baseline_exe=
-if [ -n "${BASELINE:-}" ]; then
-  baseline_src="$KESTRUNE_BUILD/bench/baseline-src"
-  rm -rf "$baseline_src" && mkdir -p "$baseline_src"
-  git archive "$BASELINE" | tar -x -C "$baseline_src"
-  cmake -S "$baseline_src" -B "$KESTRUNE_BUILD/bench/baseline" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$baseline_src/cmake/mingw-i686.cmake" >/dev/null
-  build_tree "$KESTRUNE_BUILD/bench/baseline" --target kestrune
-  baseline_exe=$(winepath -w "$KESTRUNE_BUILD/bench/baseline/src/kestrune.exe" 2>/dev/null)
-fi
 format='%-24s %6s %7s %8s %8s %8s %7s %9s %13s %13s %16s %16s %9s %7s %11s %7s %7s\n'
 printf "$format" corpus rows click listing console before floor 'c. floor' 'click/(c+cf)' 'click/(l+fl)' 'click/max(l,fl)' \
   listing/console 'first row' whole 'first/whole' rg grep

@@ -6,9 +6,11 @@
 // scan_bench.exe FOLDER PATTERN NEEDLE CASE(0|1) MODE(scan|floor|plain|stop) RUNS [WORKERS]
 // prints one tab-separated line: mode files bytes matches listing_s median_s MB/s files/s peak_MiB
 // WORKERS: the scan's worker threads (default: the program's rule), or the
-// floor's reading threads (default: one). The
-// "stop" mode scans until 300 ms have passed, then answers "stop" and times
-// the scan's return from that answer on: its median_s is that time.
+// floor's reading threads (default: one). A NEEDLE of @PATH is the text of
+// that file, in UTF-8 (for texts beyond ASCII and texts too long for a
+// command line). The "stop" mode scans until 30 ms have passed, then answers
+// "stop" and times the scan's return from that answer on: its median_s is
+// that time.
 #include <windows.h>
 #include <psapi.h>
 
@@ -51,6 +53,19 @@ struct StopAfter final : ResultSink {
   double answered = 0;
 };
 
+std::u16string textOf(const wchar_t* argument) {
+  if (argument[0] != L'@') return toUtf16(argument);
+  const UniqueHandle file(CreateFileW(argument + 1, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  std::string utf8(1 << 20, '\0');
+  DWORD read = 0;
+  if (!file || !ReadFile(file.get(), utf8.data(), static_cast<DWORD>(utf8.size()), &read, nullptr)) return {};
+  while (read > 0 && (utf8[read - 1] == '\n' || utf8[read - 1] == '\r')) --read;
+  std::wstring wide(read, L'\0');
+  wide.resize(static_cast<std::size_t>(
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(read), wide.data(), static_cast<int>(read))));
+  return toUtf16(wide);
+}
+
 std::size_t privateBytes() {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
@@ -88,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
   SearchInputs inputs;
   inputs.folder = toUtf16(argv[1]);
   inputs.filePatterns = toUtf16(argv[2]);
-  inputs.searchText = toUtf16(argv[3]);
+  inputs.searchText = textOf(argv[3]);
   inputs.caseSensitive = _wtoi(argv[4]);
   inputs.subfolders = 1;
   const CodePageFacts facts = systemCodePageFacts();
@@ -113,7 +128,7 @@ int wmain(int argc, wchar_t** argv) {
     if (GetFileAttributesExW(exactFileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
       bytes += (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
   }
-  const std::string needle = makeNeedle(request);
+  const SearchNeedle needle = makeNeedle(request);
   const std::size_t idle = privateBytes();
 
   std::vector<double> times;
@@ -123,9 +138,9 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"floor") {
       readFloor(paths, argc > 7 ? workers : 1);
     } else if (mode == L"plain") {
-      matches = plainRule(paths, needle, request.caseSensitive != 0);
+      matches = plainRule(paths, needle.ansi.value_or(std::string()), request.caseSensitive != 0);
     } else if (mode == L"stop") {
-      StopAfter stop(0.3);
+      StopAfter stop(0.03);
       scanListFile(request, needle, listFile, 0, facts, stop, workers);
       times.push_back(seconds() - (stop.answered == 0 ? start : stop.answered));
       continue;

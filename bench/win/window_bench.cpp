@@ -103,7 +103,7 @@ FirstRowTimes timeFirstRow(const std::wstring& folder, const std::wstring& patte
   const CodePageFacts facts = systemCodePageFacts();
   const std::string text = textOfFirstCandidate(candidates(listingRequest(folder, patterns), listFile));
   const SearchRequest request = listingRequest(folder, patterns, text);
-  const std::string needle = makeNeedle(request);
+  const SearchNeedle needle = makeNeedle(request);
   std::vector<double> firstRows, wholes;
   for (int run = 0; run < runs; ++run) {
     FirstRowClock clock;

@@ -13,12 +13,15 @@
 // built once; a multi-byte one is lowered character by character as the
 // system lowers them, keeping its length, since its trail bytes must not be
 // folded on their own, and in a double-byte one only occurrences that begin
-// a character count.
-CandidateTest::CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts)
+// a character count. The UTF-8 and UTF-16 forms fold through the system's
+// one-unit lowering, made once.
+CandidateTest::CandidateTest(const SearchNeedle& needle, const CodePageFacts& facts)
     : facts_(facts),
-      lowerBySystem_(!caseSensitive && facts.kind != CodePageKind::SingleByte),
+      lowerBySystem_(!needle.caseSensitive && facts.kind != CodePageKind::SingleByte),
       lowering_(facts, lowerCharacterBySystem),
-      finder_(needle, caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower),
+      finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()),
+              needle.caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower, facts,
+              needle.caseSensitive ? nullptr : &systemUnitLowering()),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
 namespace {

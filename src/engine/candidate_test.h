@@ -1,12 +1,14 @@
 #pragma once
-// Decides for each candidate whether its bytes hold the needle.
+// Decides for each candidate whether its bytes hold the needle in any of its
+// forms: the code page's, UTF-8, or UTF-16.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "engine/containment.h"
+#include "engine/form_finder.h"
 #include "engine/stream_search.h"
+#include "engine/text_forms.h"
 #include "platform/code_page_facts.h"
 #include "platform/code_page_lowering.h"
 #include "platform/unique_handle.h"
@@ -16,8 +18,9 @@
 inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
 
 // Asked while a candidate is read, before each piece, so that a file of
-// gigabytes does not hold a stop up: true ends the read. It is asked on the
-// thread that tests, so it must be safe to ask from any thread, and cheap.
+// gigabytes does not hold a stop up (a piece takes linear time whatever the
+// text): true ends the read. It is asked on the thread that tests, so it must
+// be safe to ask from any thread, and cheap.
 using StopAsked = std::function<bool()>;
 
 // Opens a listed file by its exact name, for reading, shared with writers
@@ -27,7 +30,7 @@ UniqueHandle openCandidate(const std::wstring& path);
 class CandidateTest {
  public:
   // `facts` are the system code page's.
-  CandidateTest(std::string_view needle, bool caseSensitive, const CodePageFacts& facts);
+  CandidateTest(const SearchNeedle& needle, const CodePageFacts& facts);
   CandidateTest(const CandidateTest&) = delete;
   CandidateTest& operator=(const CandidateTest&) = delete;
 
@@ -41,6 +44,6 @@ class CandidateTest {
   CodePageFacts facts_;
   bool lowerBySystem_;
   CodePageLowering lowering_;
-  NeedleFinder finder_;
+  FormFinder finder_;
   StreamSearch search_;
 };

@@ -25,10 +25,7 @@ using namespace std::string_view_literals;
 constexpr std::string_view CommonBytes =
     " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ\r\n\t.,;:()_=-/\"'*{}<>#0123456789\0\xff"sv;
 
-unsigned commonness(unsigned char byte) {
-  const auto at = CommonBytes.find(static_cast<char>(byte));
-  return at == std::string_view::npos ? 0 : 4096 / static_cast<unsigned>(at + 1);
-}
+unsigned commonness(unsigned char byte) { return byteCommonness(byte); }
 
 bool cpuHasAvx2() {
 #if defined(_MSC_VER)
@@ -46,6 +43,11 @@ bool cpuHasAvx2() {
 }
 
 }  // namespace
+
+unsigned byteCommonness(unsigned char byte) {
+  const auto at = CommonBytes.find(static_cast<char>(byte));
+  return at == std::string_view::npos ? 0 : 4096 / static_cast<unsigned>(at + 1);
+}
 
 std::string applyLowerMap(std::string_view text, const LowerMap& fold) {
   std::string lowered(text);

@@ -8,6 +8,10 @@
 
 #include "platform/code_page_facts.h"
 
+// How common a byte is in text and source code, for picking rare bytes to
+// scan for: 0 for a byte taken as rare.
+unsigned byteCommonness(unsigned char byte);
+
 std::string applyLowerMap(std::string_view text, const LowerMap& fold);
 
 // Finds a folded needle in content that is folded only while comparing.

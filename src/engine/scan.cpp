@@ -62,13 +62,11 @@ std::optional<FileIdentity> identityOf(HANDLE file) {
 // the window's thread, touches `results`.
 class ListScan {
  public:
-  ListScan(const SearchRequest& request, std::string_view needle, HANDLE listFile, std::uint64_t position,
+  ListScan(const SearchRequest& request, const SearchNeedle& needle, HANDLE listFile, std::uint64_t position,
            const CodePageFacts& facts, ResultSink& results, unsigned workers)
       : request_(request),
-        emptyNeedle_(needle.empty()),
-        makeTest_([needle = std::string(needle), caseSensitive = request.caseSensitive != 0, facts] {
-          return std::make_unique<CandidateTest>(needle, caseSensitive, facts);
-        }),
+        emptyNeedle_(needle.text.empty()),
+        makeTest_([needle, facts] { return std::make_unique<CandidateTest>(needle, facts); }),
         pool_(emptyNeedle_ ? 0 : workers, makeTest_),
         list_(listFile),
         listIdentity_(identityOf(listFile)),
@@ -217,13 +215,18 @@ bool listAndScanOne(const ListingCommand& command, ListScan& scan, ListAndScanEn
 
 }  // namespace
 
-std::string makeNeedle(const SearchRequest& request) {
-  std::string needle = request.searchText;
-  if (request.caseSensitive == 0) lowerInPlace(needle);
+SearchNeedle makeNeedle(const SearchRequest& request) {
+  SearchNeedle needle{request.typedSearchText, std::nullopt, request.caseSensitive != 0};
+  // A stand-in for a character the code page cannot spell would match other
+  // text, and no file in the code page holds the text.
+  if (request.unspelledCharacters.empty()) {
+    needle.ansi = request.searchText;
+    if (!needle.caseSensitive) lowerInPlace(*needle.ansi);
+  }
   return needle;
 }
 
-ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                            std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
                            const CodePageFacts& facts, ResultSink& results, unsigned workers) {
   ListAndScanEnd end;
@@ -240,7 +243,7 @@ ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle
   return end;
 }
 
-void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+void scanListFile(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                   std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results, unsigned workers) {
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;

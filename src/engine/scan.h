@@ -10,10 +10,12 @@
 #include "engine/listing.h"
 #include "engine/result_sink.h"
 #include "engine/search_request.h"
+#include "engine/text_forms.h"
 #include "platform/code_page_facts.h"
 
-// The search text, lower-cased unless the search is case-sensitive.
-std::string makeNeedle(const SearchRequest& request);
+// The search text as typed and, where the code page spells it, its ANSI
+// bytes, lower-cased unless the search is case-sensitive.
+SearchNeedle makeNeedle(const SearchRequest& request);
 
 // Runs the listing commands one after another and, while each runs, reads
 // the lines it appends to the list file from `freshLinesFrom` on and hands
@@ -34,12 +36,12 @@ struct ListAndScanEnd {
   // (a crash, a kill, an error code), in pattern order: their rows are kept.
   std::vector<SkippedPattern> unfinished;
 };
-ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                            std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
                            const CodePageFacts& facts, ResultSink& results, unsigned workers = candidateWorkers());
 
 // The same for the lines that a listing of the request's folder left in the
 // list file from `startOffset` on, with no command running.
-void scanListFile(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
+void scanListFile(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                   std::uint64_t startOffset, const CodePageFacts& facts, ResultSink& results,
                   unsigned workers = candidateWorkers());

@@ -18,16 +18,6 @@ SearchRequest TheSearchRequest;
 
 namespace {
 
-// A text with a character that the code page cannot spell is in no file as
-// typed; its stand-in would match other text.
-std::optional<SearchRefusal> searchTextRefusal(const SearchRequest& request) {
-  if (request.unspelledCharacters.empty()) return std::nullopt;
-  SearchRefusal refusal{RefusalReason::SearchTextUnspelled, request.typedFolder};
-  refusal.characters = request.unspelledCharacters;
-  refusal.codePage = GetACP();
-  return refusal;
-}
-
 SearchRefusal interpreterRefusal(std::uint32_t error) {
   SearchRefusal refusal{RefusalReason::InterpreterNotStarted, TheSearchRequest.typedFolder};
   refusal.interpreter = toUtf16(systemCommandInterpreter());
@@ -72,10 +62,9 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   const CodePageFacts facts = systemCodePageFacts();
   captureRequest(inputs);
   const SearchRequest& request = TheSearchRequest;
-  const std::string needle = makeNeedle(request);
+  const SearchNeedle needle = makeNeedle(request);
   results.clearResults();
-  std::optional<SearchRefusal> refusal = searchTextRefusal(request);
-  if (!refusal) refusal = folderRefusal(request);
+  std::optional<SearchRefusal> refusal = folderRefusal(request);
   if (!refusal && systemCommandInterpreter().empty()) refusal = interpreterRefusal(ERROR_FILE_NOT_FOUND);
   if (refusal) {
     results.searchRefused(*refusal);

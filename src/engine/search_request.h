@@ -1,8 +1,8 @@
 #pragma once
 // The program's one search request: what the window's inputs said at the
 // last capture. The folder and the patterns are UTF-16 exactly as typed, so
-// that any name the file system can hold is searched; the search text is
-// compared as bytes, in the system ANSI code page.
+// that any name the file system can hold is searched; so is the search text,
+// which is looked for in the code page's bytes, in UTF-8 and in UTF-16.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,9 +21,10 @@ struct SearchInputs {
 
 struct SearchRequest {
   std::u16string typedSearchText;  // as the box held it: what the settings keep
-  std::string searchText;          // in the ANSI code page: the bytes looked for
+  std::string searchText;          // in the ANSI code page: the bytes of the ANSI form
   // The characters of the typed text that the code page cannot spell, each
-  // once: a stand-in for one would match other text. Empty when it spells all.
+  // once: a stand-in for one would match other text, so such a text has no
+  // ANSI form. Empty when it spells all.
   std::u16string unspelledCharacters;
   std::u16string filePatterns;  // as typed
   std::u16string folder;        // searched: without its quotes, with backslashes only, none trailing

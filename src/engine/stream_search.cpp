@@ -8,7 +8,7 @@ namespace {
 constexpr std::size_t HeldBackRoom = 16;
 }  // namespace
 
-StreamSearch::StreamSearch(const NeedleFinder& finder, std::size_t pieceSize, LowerFn lower, const CodePageFacts& facts)
+StreamSearch::StreamSearch(const FormFinder& finder, std::size_t pieceSize, LowerFn lower, const CodePageFacts& facts)
     : finder_(finder),
       pieceSize_(std::max<std::size_t>(pieceSize, 1)),
       lower_(std::move(lower)),
@@ -16,35 +16,53 @@ StreamSearch::StreamSearch(const NeedleFinder& finder, std::size_t pieceSize, Lo
       onCharacterStarts_(facts.kind == CodePageKind::DoubleByte) {}
 
 bool StreamSearch::found(std::uint64_t size, const ReadFn& read) {
-  if (finder_.size() == 0) return true;
+  if (finder_.empty()) return true;
+  const std::size_t longest = std::max<std::size_t>(finder_.longestMatch(), 1);
   // Double-byte text keeps at least one byte, whose character start is known,
   // so that the next piece knows where its first character begins.
-  const std::size_t overlap = onCharacterStarts_ ? std::max<std::size_t>(finder_.size() - 1, 1) : finder_.size() - 1;
-  if (buffer_.size() < overlap + HeldBackRoom + pieceSize_) buffer_.resize(overlap + HeldBackRoom + pieceSize_);
-  std::size_t searched = 0;  // bytes at the front already searched: the overlap
-  std::size_t waiting = 0;   // bytes after them not lowered yet
-  std::size_t from = 0;      // double-byte text: the first character start in the buffer
+  const std::size_t overlap = onCharacterStarts_ ? std::max<std::size_t>(longest - 1, 1) : longest - 1;
+  const std::size_t capacity = overlap + HeldBackRoom + pieceSize_;
+  if (buffer_.size() < capacity) buffer_.resize(capacity);
+  if (lower_ && lowered_.size() < capacity) lowered_.resize(capacity);
+  unsigned char* const bytes = buffer_.data();
+  unsigned char* const ansi = lower_ ? lowered_.data() : bytes;
+  std::size_t searched = 0;      // bytes at the front already searched: the overlap
+  std::size_t waiting = 0;       // bytes after them not lowered yet
+  std::size_t from = 0;          // double-byte text: the first character start in the buffer
+  std::uint64_t fileOffset = 0;  // of the buffer's first byte
   std::uint64_t left = size;
+  unsigned char firstTwo[2] = {0, 0};
+  std::size_t firstSeen = 0;
+  UnitOrder order = UnitOrder::Unmarked;
   while (left > 0) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(pieceSize_, left));
-    const std::size_t got = read(buffer_.data() + searched + waiting, want);
+    unsigned char* const fresh = bytes + searched + waiting;
+    const std::size_t got = read(fresh, want);
     if (got == 0) return false;
     left -= std::min<std::uint64_t>(got, left);
-    const std::size_t fresh = waiting + got;
-    const std::size_t ready = lower_ ? lower_(buffer_.data() + searched, fresh, left == 0) : fresh;
+    // The file's mark is its first two bytes, however the reads cut them.
+    for (std::size_t i = 0; i < got && firstSeen < 2; ++i) {
+      firstTwo[firstSeen++] = fresh[i];
+      if (firstSeen == 2) order = unitOrderOf(firstTwo, 2);
+    }
+    const std::size_t count = waiting + got;
+    std::size_t ready = count;
+    if (lower_) {
+      std::memcpy(ansi + searched + waiting, fresh, got);
+      ready = lower_(ansi + searched, count, left == 0);
+    }
     const std::size_t end = searched + ready;
     const std::size_t keep = std::min(overlap, end);
-    if (onCharacterStarts_) {
-      if (findOnCharacterStart(finder_, buffer_.data(), end, from, facts_) != NeedleFinder::NotFound) return true;
+    const Piece piece{bytes, ansi, end, fileOffset, from, order};
+    if (finder_.foundIn(piece)) return true;
+    if (onCharacterStarts_ && keep > 0 && end - keep >= from)
       // The kept bytes begin with a character, or with the second byte of
       // one; where nothing moves, nothing changes.
-      if (keep > 0 && end - keep >= from)
-        from = isCharacterStartAfter(buffer_.data(), from, end - keep, facts_) ? 0 : 1;
-    } else if (finder_.foundIn(buffer_.data(), end)) {
-      return true;
-    }
-    waiting = fresh - ready;
-    std::memmove(buffer_.data(), buffer_.data() + end - keep, keep + waiting);
+      from = isCharacterStartAfter(ansi, from, end - keep, facts_) ? 0 : 1;
+    waiting = count - ready;
+    std::memmove(bytes, bytes + end - keep, keep + waiting);
+    if (lower_) std::memmove(ansi, ansi + end - keep, keep + waiting);
+    fileOffset += end - keep;
     searched = keep;
   }
   return false;

@@ -1,14 +1,15 @@
 #pragma once
 // Searches one file's bytes piece by piece through a buffer that is reused
 // from file to file: memory stays bounded by the piece size whatever the
-// file's size, and reading stops at the first occurrence. Consecutive pieces
-// overlap by the needle's length less one, so no occurrence is missed.
+// file's size, and reading stops at the first occurrence of any form of the
+// text. Consecutive pieces overlap by the longest match less one, so no
+// occurrence is missed.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-#include "engine/containment.h"
+#include "engine/form_finder.h"
 #include "platform/code_page_facts.h"
 
 class StreamSearch {
@@ -17,22 +18,24 @@ class StreamSearch {
   using ReadFn = std::function<std::size_t(unsigned char* buffer, std::size_t capacity)>;
   // Lowers bytes in place and returns how many leading bytes it lowered: a
   // multi-byte character cut by the end of a piece waits for the next one.
-  // With `last` set, everything is lowered.
+  // With `last` set, everything is lowered. Only the ANSI form's copy of a
+  // piece is lowered; the other forms see the bytes as they are.
   using LowerFn = std::function<std::size_t(unsigned char* bytes, std::size_t count, bool last)>;
 
-  // In a double-byte code page (`facts`), only occurrences that begin a
-  // character count (findOnCharacterStart); where the first character of
-  // each piece begins is carried over from the piece before.
-  StreamSearch(const NeedleFinder& finder, std::size_t pieceSize, LowerFn lower = {}, const CodePageFacts& facts = {});
+  // In a double-byte code page (`facts`), only ANSI occurrences that begin a
+  // character count; where the first character of each piece begins is
+  // carried over from the piece before.
+  StreamSearch(const FormFinder& finder, std::size_t pieceSize, LowerFn lower = {}, const CodePageFacts& facts = {});
 
-  // Whether the first `size` bytes that `read` yields hold the needle.
+  // Whether the first `size` bytes that `read` yields hold the text.
   bool found(std::uint64_t size, const ReadFn& read);
 
  private:
-  const NeedleFinder& finder_;
+  const FormFinder& finder_;
   std::size_t pieceSize_;
   LowerFn lower_;
   CodePageFacts facts_;
   bool onCharacterStarts_;
   std::vector<unsigned char> buffer_;
+  std::vector<unsigned char> lowered_;  // the ANSI form's copy, when the code page lowers by characters
 };

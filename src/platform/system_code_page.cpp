@@ -15,6 +15,20 @@ CodePageFacts systemCodePageFacts() {
   return facts;
 }
 
+const UnitLowering& systemUnitLowering() {
+  static const UnitLowering map = [] {
+    UnitLowering lowered = identityUnitLowering();
+    for (std::uint32_t u = 0; u < lowered.size(); ++u) {
+      if (isSurrogate(u)) continue;
+      wchar_t unit = static_cast<wchar_t>(u);
+      CharLowerBuffW(&unit, 1);
+      lowered[u] = static_cast<char16_t>(unit);
+    }
+    return lowered;
+  }();
+  return map;
+}
+
 void lowerInPlace(std::string& text) {
   if (text.empty()) return;
   const CodePageFacts facts = systemCodePageFacts();

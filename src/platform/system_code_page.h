@@ -5,6 +5,7 @@
 
 #include "platform/code_page_facts.h"
 #include "platform/code_page_lowering.h"
+#include "platform/unit_lowering.h"
 
 // Asked of the system once per search: every byte value lowered through
 // CharLowerBuffA, the lead bytes, and the kind of code page.
@@ -20,3 +21,7 @@ void lowerInPlace(std::string& text);
 // (LowerCharacterFn): through UTF-16, and back only when the lowered form
 // can be spelled exactly.
 std::size_t lowerCharacterBySystem(const unsigned char* character, std::size_t length, unsigned char* lowered);
+
+// Every UTF-16 unit but the surrogates lowered on its own through
+// CharLowerBuffW, asked once per process.
+const UnitLowering& systemUnitLowering();

@@ -2,6 +2,7 @@
 
 #include "engine/whole_characters.h"
 #include "support/code_pages.h"
+#include "support/form_finders.h"
 #include "support/memory_source.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 namespace {
 
 bool foundIn(const std::string& bytes, const std::string& needle, std::size_t piece, std::size_t readSize = 1 << 20) {
-  const NeedleFinder finder(needle, identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder(needle);
   StreamSearch search(finder, piece);
   MemorySource source(bytes, readSize);
   return search.found(bytes.size(), source.reader());
@@ -54,7 +55,7 @@ TEST(StreamSearch, FindsNeedlesAcrossEveryPieceBoundary) {
 }
 
 TEST(StreamSearch, ReadsNoMoreThanTheSizeItWasGiven) {
-  const NeedleFinder finder("tail", identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder("tail");
   StreamSearch search(finder, 4);
   MemorySource source("head and tail");
   EXPECT_FALSE(search.found(8, source.reader()));
@@ -62,7 +63,7 @@ TEST(StreamSearch, ReadsNoMoreThanTheSizeItWasGiven) {
 }
 
 TEST(StreamSearch, AReadErrorEndsTheFileWithoutAMatch) {
-  const NeedleFinder finder("xy", identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder("xy");
   StreamSearch search(finder, 2);
   int calls = 0;
   EXPECT_FALSE(search.found(100, [&](unsigned char* buffer, std::size_t) -> std::size_t {
@@ -74,7 +75,7 @@ TEST(StreamSearch, AReadErrorEndsTheFileWithoutAMatch) {
 }
 
 TEST(StreamSearch, ReusesItsBufferFromFileToFile) {
-  const NeedleFinder finder("abc", identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder("abc");
   StreamSearch search(finder, 2);
   MemorySource first("xxab");
   MemorySource second("cxxx");  // "ab" + "c" must not join across files
@@ -89,7 +90,7 @@ TEST(StreamSearch, StopsReadingAtTheFirstOccurrence) {
     std::size_t at;
     std::size_t reads;
   } cases[] = {{0, 1}, {2, 1}, {3, 2}, {10, 2}, {11, 3}, {40, 6}};
-  const NeedleFinder finder("needle", identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder("needle");
   StreamSearch search(finder, 8);
   for (const auto& c : cases) {
     std::string bytes(200, '.');
@@ -106,10 +107,9 @@ TEST(StreamSearch, LowersWholeCharactersOnlyAndHoldsBackACutOne) {
   // not be lowered by itself; the lead byte at the end of the first piece
   // waits for its trail byte in the second.
   lowered.clear();
-  const NeedleFinder finder(
+  const FormFinder finder = ansiOnlyFinder(
       "\x82"
-      "Ab",
-      identityLowerMap());
+      "Ab");
   StreamSearch search(finder, 2, lowerShiftJisPiece);
   MemorySource source(
       "x\x82"
@@ -133,7 +133,7 @@ TEST(StreamSearch, ALeadByteHeldBackBehindTheOverlapWaitsInPlace) {
       std::string bytes(18, '.');
       bytes.replace(at, text.size(), text);
       for (const std::string& needle : needles) {
-        const NeedleFinder finder(needle, identityLowerMap());
+        const FormFinder finder = ansiOnlyFinder(needle);
         StreamSearch search(finder, piece, lowerShiftJisPiece);
         MemorySource source(bytes);
         ASSERT_EQ(search.found(bytes.size(), source.reader()), foundInLoweredShiftJis(bytes, needle))
@@ -145,7 +145,7 @@ TEST(StreamSearch, ALeadByteHeldBackBehindTheOverlapWaitsInPlace) {
 
 bool foundOnCharacters(const std::string& bytes, const std::string& needle, std::size_t piece,
                        std::size_t readSize = 1 << 20) {
-  const NeedleFinder finder(needle, identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder(needle, identityLowerMap(), shiftJisFacts());
   StreamSearch search(finder, piece, {}, shiftJisFacts());
   MemorySource source(bytes, readSize);
   return search.found(bytes.size(), source.reader());
@@ -214,7 +214,7 @@ void lowerUtf8(unsigned char* bytes, std::size_t count) {
 // Whether "k\xC3\xA4se" is found in `bytes` read in pieces of `piece`,
 // lowered by whole characters as the code page `facts` tell them.
 bool foundLoweredInUtf8(const std::string& bytes, std::size_t piece, const CodePageFacts& facts) {
-  const NeedleFinder finder("k\xC3\xA4se", identityLowerMap());
+  const FormFinder finder = ansiOnlyFinder("k\xC3\xA4se");
   StreamSearch search(finder, piece, [&facts](unsigned char* data, std::size_t count, bool last) {
     return lowerWholeCharacters(data, count, last, facts, lowerUtf8);
   });

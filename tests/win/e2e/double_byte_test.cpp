@@ -94,4 +94,41 @@ TEST_F(DoubleByteTest, WithoutRegardToCaseWholeCharactersAreLowered) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(DoubleByteTest, AJapaneseTextIsFoundInItsCodePageInUtf8AndInUtf16) {
+  const std::wstring nihon = L"\u65E5\u672C";
+  const auto ansi = put(L"ansi.txt", "x" + Nihon + "y");
+  const auto utf8 = put(L"utf8.txt", utf8Bytes(L"x" + nihon + L"y"));
+  const auto le = put(L"le.txt", "\xFF\xFE" + littleEndianBytes(L"x" + nihon));
+  const auto be = put(L"be.txt", "\xFE\xFF" + bigEndianBytes(L"x" + nihon));
+  const auto strings = put(L"strings.bin", "MZ\x90" + littleEndianBytes(nihon));
+  // Its code page's bytes from a character's second byte on are another text.
+  std::string shifted = "\x81";
+  shifted.append(Nihon, 1, 3).append(Nihon, 0, 1);
+  put(L"shifted.txt", shifted);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const bool caseSensitive : {false, true}) {
+    app.search(nihon, L"*.txt *.bin", data, caseSensitive);
+    EXPECT_EQ(sorted(app.rows()), sorted({ansi, utf8, le, be, strings}));
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(DoubleByteTest, FullWidthLettersFoldInUtf8AndUtf16) {
+  const std::wstring upper = L"\uFF21\uFF22\uFF23";  // full-width A B C
+  const std::wstring lower = L"\uFF41\uFF42\uFF43";
+  const auto utf8Upper = put(L"utf8-upper.txt", utf8Bytes(upper));
+  const auto utf8Lower = put(L"utf8-lower.txt", utf8Bytes(L"x" + lower));
+  const auto le = put(L"le.txt", "\xFF\xFE" + littleEndianBytes(lower));
+  const auto ansi = put(L"ansi.txt", toAnsi(upper));
+  put(L"none.txt", utf8Bytes(L"ABC abc \uFF21\uFF22"));
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(lower, L"*.txt", data);
+  EXPECT_EQ(sorted(app.rows()), sorted({utf8Upper, utf8Lower, le, ansi}));
+  app.search(upper, L"*.txt", data, true);
+  EXPECT_EQ(sorted(app.rows()), sorted({utf8Upper, ansi}));
+  EXPECT_EQ(app.close(), 0u);
+}
+
 }  // namespace

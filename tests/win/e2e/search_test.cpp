@@ -58,16 +58,116 @@ TEST_F(SearchTest, MatchesWithoutRegardToCaseUnlessCaseSensitive) {
   EXPECT_EQ(app.close(), 0u);
 }
 
-TEST_F(SearchTest, FindsTheTextAnywhereInBinaryContentButNotInUtf16) {
+TEST_F(SearchTest, FindsTheTextAnywhereInBinaryContentInUtf16Too) {
   const auto first = put(L"first.bin", "needle and more");
   const auto last = put(L"last.bin", std::string("\0\x01\xff\0 binary then needle", 24));
   put(L"short.bin", "needl");
   put(L"empty.bin", "");
-  put(L"wide.bin", std::string("n\0e\0e\0d\0l\0e\0", 12));
+  const auto wide = put(L"wide.bin", std::string("n\0e\0e\0d\0l\0e\0", 12));
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
   app.search(L"needle", L"*.bin", data);
-  EXPECT_EQ(sorted(app.rows()), sorted({first, last}));
+  EXPECT_EQ(sorted(app.rows()), sorted({first, last, wide}));
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Each file holds "Hello M\u00fcller" (or nothing like it) in one encoding;
+// every search is run with an ASCII text and with a text beyond ASCII.
+TEST_F(SearchTest, FindsTheTextInWhateverEncodingItsFileHoldsIt) {
+  const std::wstring text = L"Hello M\u00fcller";
+  const std::string binary("\0\x01\x02\xff\x7f\0\x10\x80", 8);
+  const struct {
+    const wchar_t* name;
+    std::string bytes;
+    bool holds;
+  } files[] = {
+      {L"ansi.txt", toAnsi(text), true},
+      {L"utf8.txt", utf8Bytes(text), true},
+      {L"utf8-marked.txt", "\xEF\xBB\xBF" + utf8Bytes(text), true},
+      {L"utf16le.txt", "\xFF\xFE" + littleEndianBytes(text), true},
+      {L"utf16be.txt", "\xFE\xFF" + bigEndianBytes(text), true},
+      {L"even.bin", binary + littleEndianBytes(text) + binary, true},
+      {L"odd.bin", binary + "\x01" + littleEndianBytes(text) + binary, true},
+      {L"across-units.txt", "\xFF\xFEx" + littleEndianBytes(text) + "x", false},
+      {L"le-in-be.txt", "\xFE\xFF" + littleEndianBytes(text), false},
+      {L"be-in-le.txt", "\xFF\xFE" + bigEndianBytes(text), false},
+      {L"none.txt", utf8Bytes(L"Hallo Mueller, Hell o M\u00fc ller"), false},
+  };
+  Rows holding;
+  for (const auto& f : files) {
+    const std::wstring path = put(f.name, f.bytes);
+    if (f.holds) holding.push_back(path);
+  }
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  const struct {
+    const wchar_t* text;
+    bool caseSensitive;
+    bool found;
+  } searches[] = {
+      {L"hello", false, true},      {L"HELLO", false, true},       {L"Hello", true, true},
+      {L"hello", true, false},      {L"m\u00fcller", false, true}, {L"M\u00dcLLER", false, true},
+      {L"M\u00fcller", true, true}, {L"M\u00dcller", true, false}, {L"o M\u00fcl", false, true},
+  };
+  for (const auto& s : searches) {
+    SCOPED_TRACE(testing::Message() << toAnsi(s.text) << (s.caseSensitive ? ", case-sensitive" : ""));
+    app.search(s.text, L"*.txt *.bin", data, s.caseSensitive);
+    EXPECT_EQ(sorted(app.rows()), s.found ? sorted(holding) : Rows{});
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A match cut by the end of the first piece the scan reads (256 KiB), at
+// every byte of the text, in every form.
+TEST_F(SearchTest, FindsAMatchThatTheEndOfAPieceCutsInEveryForm) {
+  constexpr std::size_t Piece = 256 * 1024;
+  const std::wstring text = L"M\u00fcller";
+  const struct {
+    const wchar_t* form;
+    std::string mark;
+    std::string bytes;
+  } forms[] = {
+      {L"ansi", "", toAnsi(text)},
+      {L"utf8", "", utf8Bytes(text)},
+      {L"le", "\xFF\xFE", littleEndianBytes(text)},
+      {L"be", "\xFE\xFF", bigEndianBytes(text)},
+      {L"le-unmarked", "", littleEndianBytes(text)},
+  };
+  Rows expected;
+  for (const auto& f : forms)
+    for (std::size_t cut = 1; cut < f.bytes.size(); ++cut) {
+      // Marked files keep the text on whole units.
+      const std::size_t at = Piece - cut - (f.mark.empty() ? 0 : cut % 2);
+      std::string bytes = f.mark + std::string(at - f.mark.size(), '.') + f.bytes + "...";
+      expected.push_back(put(std::wstring(f.form) + L"-" + std::to_wstring(cut) + L".txt", bytes));
+    }
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const bool caseSensitive : {false, true}) {
+    app.search(text, L"*.txt", data, caseSensitive);
+    EXPECT_EQ(sorted(app.rows()), sorted(expected));
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// "Zq" 14,999 times and then "e" is a candidate at every other byte of a
+// file of "Zq": confirmed over the whole text at each, such a search took
+// minutes. Its time is linear now; the limit is generous.
+TEST_F(SearchTest, APeriodicTextInAPeriodicFileEndsSoon) {
+  std::wstring text;
+  for (int i = 0; i < 14999; ++i) text += L"Zq";
+  text += L"e";
+  std::string periodic;
+  for (int i = 0; i < (1 << 20); ++i) periodic += "Zq";
+  put(L"periodic.txt", periodic);
+  put(L"periodic16.txt", "\xFF\xFE" + littleEndianBytes(toWide(periodic)));
+  const auto holding = put(L"holding.txt", periodic + toAnsi(text));
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const bool caseSensitive : {false, true}) {
+    ASSERT_TRUE(app.searchWithin(20000, text, L"*.txt", data, caseSensitive)) << "the search had not ended";
+    EXPECT_EQ(app.rows(), Rows{holding});
+  }
   EXPECT_EQ(app.close(), 0u);
 }
 
@@ -404,9 +504,10 @@ TEST_F(SearchTest, ACharacterTheCodePageCannotSpellIsNeverReadAsALookAlike) {
   EXPECT_EQ(app.rows(), Rows{bas});
   EXPECT_EQ(listLines(app), std::vector<std::string>{"hit.bas"});
   // A search text holds the same letters only as typed: one that the code
-  // page cannot spell is in no file as typed, and that is said.
+  // page cannot spell is in no ANSI file, neither as its stand-in nor as its
+  // look-alike, and is searched in UTF-8 and UTF-16 only, with no word.
   for (const bool caseSensitive : {false, true}) {
-    EXPECT_TRUE(app.searchExpectingMessage(lodz, L"*.txt", data, caseSensitive));
+    app.search(lodz, L"*.txt", data, caseSensitive);
     EXPECT_TRUE(app.rows().empty());
   }
   app.search(L"Lodz", L"*.txt", data);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <set>
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -96,13 +97,23 @@ TEST_F(UnsearchableTest, AFolderThatCannotBeSearchedSaysWhy) {
   EXPECT_EQ(app.close(), 0u);
 }
 
-TEST_F(UnsearchableTest, ASearchTextTheCodePageCannotSpellSaysWhich) {
+TEST_F(UnsearchableTest, ASearchTextBeyondTheCodePageIsFoundInUtf8AndUtf16) {
+  const std::wstring lodz = std::wstring(L"hit ") + Lodz;
+  const std::wstring utf8 = putFile(data, L"utf8.txt", "a " + utf8Bytes(lodz) + " here");
+  const std::wstring utf16 = putFile(data, L"utf16.txt", "\xFF\xFE" + littleEndianBytes(L"a " + lodz));
+  const std::wstring binary = putFile(data, L"strings.dll", "MZ\x90" + littleEndianBytes(L"HIT \u0141\u00d3D\u0179"));
+  putFile(data, L"stand-in.txt", "hit " + toAnsi(Lodz));  // "?\xF3d?"
+  putFile(data, L"look-alike.txt", "hit Lodz");
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  expectRefused(app, std::wstring(L"hit ") + Lodz, data, L"\u0141 \u017a", IDC_SEARCH_TEXT);
-  const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"\u0141", L"*.txt", data);
-  ASSERT_TRUE(shown);
-  EXPECT_NE(shown->text.find(L"1252"), std::wstring::npos) << "names the code page";
+  auto found = [&app] {
+    const Rows rows = app.rows();
+    return std::set<std::wstring>(rows.begin(), rows.end());
+  };
+  app.search(lodz, L"*.txt *.dll", data);  // a message box would fail it
+  EXPECT_EQ(found(), (std::set<std::wstring>{utf8, utf16, binary}));
+  app.search(lodz, L"*.txt *.dll", data, true);
+  EXPECT_EQ(found(), (std::set<std::wstring>{utf8, utf16}));
   EXPECT_EQ(app.close(), 0u);
 }
 

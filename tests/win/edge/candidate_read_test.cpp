@@ -39,7 +39,7 @@ TEST(CandidateReadTest, ALargeCandidateAsksAsItIsReadAndAStopMakesItNoMatch) {
       {"never stopped", 0, true}, {"stopped at the first ask", 1, false}, {"stopped at the fifth ask", 5, false}};
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CandidateTest test("hit", false, systemCodePageFacts());
+    CandidateTest test(SearchNeedle{u"hit", "hit", false}, systemCodePageFacts());
     int asks = 0;
     const bool found = test.holdsNeedle(path, [&] { return ++asks == c.stopAtAsk; });
     EXPECT_EQ(found, c.found);

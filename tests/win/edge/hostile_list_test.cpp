@@ -101,7 +101,7 @@ TEST_F(HostileListTest, AListedNameIsNeverReadAsALookAlike) {
   SearchInputs inputs;
   inputs.subfolders = 1;
   RowCollector rows;
-  scanListFile(capturedRequest(inputs), "", list, 0, systemCodePageFacts(), rows);
+  scanListFile(capturedRequest(inputs), SearchNeedle{}, list, 0, systemCodePageFacts(), rows);
   EXPECT_EQ(rows.rows, std::vector<std::wstring>{line}) << "the line as it stands";
 }
 

@@ -78,7 +78,10 @@ TEST_F(ListAndScanTest, ACandidateIsTestedWhileItsListingStillRuns) {
   for (const bool emptyText : {true, false}) {
     SCOPED_TRACE(emptyText ? "empty text" : "a text");
     SearchRequest asked = request;
-    if (emptyText) asked.searchText.clear();
+    if (emptyText) {
+      asked.searchText.clear();
+      asked.typedSearchText.clear();
+    }
     writeFile(list, "");
     FirstRowWatch watch;
     listAndScan(asked, makeNeedle(asked), list, 0, commands, systemCodePageFacts(), watch);
@@ -136,7 +139,7 @@ TEST_F(ListAndScanTest, AStopEndsTheRunningCommandAndStartsNoOther) {
   SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", L"20000");
   StopAtFirstRow sink;
   const ULONGLONG start = GetTickCount64();
-  listAndScan(requestOf(true), "", list, 0,
+  listAndScan(requestOf(true), SearchNeedle{}, list, 0,
               {writerCommand(list, {L"C:\\first.txt\\n", L"C:\\late.txt\\n"}), writerCommand(marker, {L"started"})},
               systemCodePageFacts(), sink);
   SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", nullptr);
@@ -162,7 +165,7 @@ struct StopSoonAfterTheFirstRow final : ResultSink {
 TEST_F(ListAndScanTest, AStopWhileTheInterpreterIsSilentEndsItAtOnce) {
   SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", L"20000");
   StopSoonAfterTheFirstRow sink;
-  listAndScan(requestOf(true), "", list, 0, {writerCommand(list, {L"C:\\first.txt\\n", L"C:\\late.txt\\n"})},
+  listAndScan(requestOf(true), SearchNeedle{}, list, 0, {writerCommand(list, {L"C:\\first.txt\\n", L"C:\\late.txt\\n"})},
               systemCodePageFacts(), sink);
   const ULONGLONG stoppedAfter = GetTickCount64() - sink.firstRowAt;
   SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", nullptr);

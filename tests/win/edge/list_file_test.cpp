@@ -16,6 +16,7 @@
 #include "platform/held_file_lock.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ Rows scan(const std::wstring& listFile, std::uint64_t from, const std::string& n
   inputs.caseSensitive = 1;
   const SearchRequest request = capturedRequest(inputs);
   RowCollector rows;
-  scanListFile(request, needle, listFile, from, systemCodePageFacts(), rows);
+  const SearchNeedle searched{toUtf16(toWide(needle)), needle, true};
+  scanListFile(request, searched, listFile, from, systemCodePageFacts(), rows);
   return rows.ansiRows();
 }
 

@@ -27,8 +27,8 @@ TEST_F(Utf8CodePageTest, AMatchWhoseCharacterThePieceEndCutsIsFound) {
   inputs.subfolders = 1;
   inputs.searchText = u"K\u00C4SE";  // with A umlaut
   const SearchRequest request = capturedRequest(inputs);
-  const std::string needle = makeNeedle(request);
-  ASSERT_EQ(needle, "k\xC3\xA4se") << "lowered by the system";
+  const SearchNeedle needle = makeNeedle(request);
+  ASSERT_EQ(needle.ansi, std::optional<std::string>("k\xC3\xA4se")) << "lowered by the system";
   TempFolder root;
   const std::wstring list = root / L"kestrune_dir.txt";
   std::string listed;

@@ -46,6 +46,33 @@ std::wstring fromUtf8(const std::string& utf8) {
   return wide;
 }
 
+std::string utf8Bytes(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+std::string littleEndianBytes(const std::wstring& text) {
+  std::string bytes;
+  for (const wchar_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>((unit >> 8) & 0xFF);
+  }
+  return bytes;
+}
+
+std::string bigEndianBytes(const std::wstring& text) {
+  std::string bytes;
+  for (const wchar_t unit : text) {
+    bytes += static_cast<char>((unit >> 8) & 0xFF);
+    bytes += static_cast<char>(unit & 0xFF);
+  }
+  return bytes;
+}
+
 std::wstring programFolder() {
   wchar_t path[MAX_PATH * 4];
   const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 4);

@@ -30,6 +30,11 @@ std::wstring shortFormOf(const std::wstring& path);
 std::optional<std::pair<unsigned long, unsigned long long>> identityOf(const std::wstring& path);
 
 std::wstring fromUtf8(const std::string& utf8);
+// A text's bytes in UTF-8, and in UTF-16 of either byte order, without a
+// byte-order mark.
+std::string utf8Bytes(const std::wstring& text);
+std::string littleEndianBytes(const std::wstring& text);
+std::string bigEndianBytes(const std::wstring& text);
 
 // The lines of a text file, each without its CR LF or LF; a last line
 // without either is a line too.

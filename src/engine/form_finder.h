@@ -1,0 +1,98 @@
+#pragma once
+// Finds any form of a search text (text_forms.h) in a piece of a file in one
+// pass: a vector scan tests, for every form at once, two rare bytes that a
+// match must hold at fixed places, and confirms the few candidates form by
+// form. A form whose candidates cost more to confirm than the piece is long
+// (a periodic text in a periodic file) goes on with a linear matcher, so the
+// work stays linear in the piece whatever the text.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/text_forms.h"
+#include "platform/code_page_facts.h"
+#include "platform/unit_lowering.h"
+
+// How a file's first two bytes mark it: UTF-16 in one byte order, or not.
+enum class UnitOrder { Unmarked, LittleEndian, BigEndian };
+UnitOrder unitOrderOf(const unsigned char* bytes, std::size_t size);
+
+// One stretch of a file, as searched.
+struct Piece {
+  const unsigned char* bytes = nullptr;  // as the file holds them
+  // The same bytes for the ANSI form, lowered where the code page lowers
+  // by whole characters; otherwise `bytes`.
+  const unsigned char* ansiBytes = nullptr;
+  std::size_t size = 0;
+  std::uint64_t fileOffset = 0;  // of bytes[0]: UTF-16 in a marked file counts whole units from the start
+  std::size_t ansiFrom = 0;      // double-byte code page: where the first character begins
+  UnitOrder order = UnitOrder::Unmarked;
+};
+
+class FormFinder {
+ public:
+  // `ansiFold` folds the content for the ANSI form (the identity where the
+  // content is lowered beforehand); `facts` tell a double-byte code page,
+  // where the ANSI form counts only where it begins a character;
+  // `lowering` folds the UTF-8 and UTF-16 forms (none: exact). The
+  // lowering must outlive the finder.
+  FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts,
+             const UnitLowering* lowering);
+
+  enum class Kernel { Best, Scalar, Sse2, Avx2 };
+  bool foundIn(const Piece& piece) const { return foundWith(Kernel::Best, piece); }
+  bool foundWith(Kernel kernel, const Piece& piece) const;
+
+  // An empty text is in every file.
+  bool empty() const { return empty_; }
+  // The most bytes a match can span, so that pieces overlap by one less.
+  std::size_t longestMatch() const { return longest_; }
+
+  enum class FormKind { Ansi, Utf8, Utf16Le, Utf16Be };
+  // A byte a match must hold: where, from the match's start, and its values.
+  struct Probe {
+    std::size_t offset = 0;
+    std::array<unsigned char, 4> values{};
+    int count = 0;  // 0: more than four values; only the table tests it
+    std::array<bool, 256> table{};
+  };
+  struct Form {
+    FormKind kind = FormKind::Ansi;
+    std::vector<std::uint32_t> symbols;  // bytes, units or characters, folded
+    std::vector<std::size_t> failure;    // the linear matcher's table
+    Probe first, second;
+    std::size_t shortest = 0, longest = 0;  // bytes of a match
+  };
+  // For tests: the forms searched in a file of this order.
+  std::vector<FormKind> formsFor(UnitOrder order) const;
+  const Form* form(FormKind kind) const;
+
+  static bool processorHasAvx2();
+
+  // How much confirming candidates may cost in a piece before a form goes
+  // on with its linear matcher: `perByte` times the piece's size, plus
+  // `extra` symbols compared. Tests set 0 and 0 to try the linear matchers.
+  void setConfirmBudget(std::size_t perByte, std::size_t extra) {
+    budgetPerByte_ = perByte;
+    budgetExtra_ = extra;
+  }
+
+ private:
+  struct Scan;
+  bool confirm(Scan& scan, std::size_t index, std::size_t start) const;
+  bool lanes(Scan& scan, std::size_t index, std::size_t from, std::size_t to) const;
+  bool scalarKernel(Scan& scan) const;
+  bool sse2Kernel(Scan& scan) const;
+  bool avx2Kernel(Scan& scan) const;
+
+  std::vector<Form> forms_;
+  LowerMap ansiFold_;
+  bool doubleByte_;
+  CodePageFacts facts_;
+  const UnitLowering* lowering_;
+  bool empty_;
+  std::size_t longest_ = 0;
+  std::size_t budgetPerByte_ = 2;
+  std::size_t budgetExtra_ = 256;
+};
