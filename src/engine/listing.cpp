@@ -142,29 +142,35 @@ std::vector<ListingCommand> listingCommands(const SearchRequest& request, const 
   return planListing(request, listFile).commands;
 }
 
-std::optional<SearchRefusal> folderRefusal(const SearchRequest& request) {
-  SearchRefusal refusal{RefusalReason::FolderUnusable, request.typedFolder};
-  if (request.folder.find(u'"') != std::u16string::npos) {
-    refusal.reason = RefusalReason::FolderHasDoubleQuote;
-    return refusal;
+std::vector<SearchRefusal> folderRefusals(const SearchRequest& request) {
+  std::vector<SearchRefusal> faults;
+  const auto fault = [&](RefusalReason reason) -> SearchRefusal& {
+    return faults.emplace_back(reason, request.typedFolder);
+  };
+  const bool quote = request.folder.find(u'"') != std::u16string::npos;
+  if (quote) fault(RefusalReason::FolderHasDoubleQuote);
+  if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable))
+    fault(RefusalReason::FolderHasVariable).variable = std::move(*variable);
+  if (const DWORD error = quote ? ERROR_SUCCESS : folderError(request.folder))
+    fault(RefusalReason::FolderUnusable).systemError = error;
+  // The folder is at fault when it leaves no room for a name of one
+  // character; a longer pattern that makes the path too long is at fault
+  // itself.
+  if (faults.empty() && !folderForInterpreter(request.folder, u"x"))
+    fault(RefusalReason::FolderTooLong).limit = ShortPathLimit;
+  return faults;
+}
+
+std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, bool folderSound) {
+  if (folderSound) return planListing(request, std::wstring()).skipped;
+  std::vector<SkippedPattern> skipped;
+  for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
+    if (pattern.find(u'"') != std::u16string::npos)
+      skipped.push_back({pattern, PatternProblem::DoubleQuote, {}, 0});
+    else if (std::optional<std::u16string> variable = expandedVariable(pattern, isEnvironmentVariable))
+      skipped.push_back({pattern, PatternProblem::Variable, std::move(*variable), 0});
   }
-  if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable)) {
-    refusal.reason = RefusalReason::FolderHasVariable;
-    refusal.variable = std::move(*variable);
-    return refusal;
-  }
-  if (const DWORD error = folderError(request.folder)) {
-    refusal.systemError = error;
-    return refusal;
-  }
-  const std::vector<std::u16string> patterns = splitPatterns(request.filePatterns);
-  if (std::none_of(patterns.begin(), patterns.end(),
-                   [&](const std::u16string& pattern) { return folderForInterpreter(request.folder, pattern); })) {
-    refusal.reason = RefusalReason::FolderTooLong;
-    refusal.limit = ShortPathLimit;
-    return refusal;
-  }
-  return std::nullopt;
+  return skipped;
 }
 
 void runListingCommands(const std::vector<ListingCommand>& commands) {

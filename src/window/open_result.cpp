@@ -19,22 +19,41 @@ std::wstring extensionOf(const std::wstring& path) {
   return path.substr(dot);
 }
 
-// A short form named by its class: the short name's extension may differ
-// from the real one (".KST" for ".kstest"), and the class keeps the real
-// one's application. Nor does the shell then go through the file's folders
-// by their long names, which Wine's shell cannot do once they come to about
-// a thousand characters (it crashes the program).
-void openShortFormOf(const std::wstring& path, const std::wstring& shortForm) {
+// The class that the shell opens the file by. Named, the shell does not go
+// through the file's folders by their long names, which Wine's shell cannot
+// do once they come to about a thousand characters (it crashes the program),
+// whatever form of the path it is given. The short name's extension may
+// differ from the real one (".KST" for ".kstest"): the real one's class keeps
+// its application. A folder opens as folders do; a file without an extension
+// as the shell opens a file of a type it does not know, through the class
+// of unknown types (its default verb: "Open with" on Windows).
+std::wstring shellClassOf(const std::wstring& path, const std::wstring& shortForm) {
+  const DWORD attributes = GetFileAttributesW(shortForm.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return L"Folder";
   const std::wstring type = extensionOf(path);
+  return type.empty() ? L"Unknown" : type;
+}
+
+void openShortFormOf(const std::wstring& path, const std::wstring& shortForm) {
+  const std::wstring type = shellClassOf(path, shortForm);
   SHELLEXECUTEINFOW request{};
   request.cbSize = sizeof request;
-  request.fMask = type.empty() ? 0 : SEE_MASK_CLASSNAME;
+  request.fMask = SEE_MASK_CLASSNAME;
   request.hwnd = MainWindow;
-  request.lpVerb = L"Open";
+  request.lpVerb = type == L"Unknown" ? nullptr : L"Open";
   request.lpFile = shortForm.c_str();
-  request.lpClass = type.empty() ? nullptr : type.c_str();
+  request.lpClass = type.c_str();
   request.nShow = SW_SHOWNORMAL;
   ShellExecuteExW(&request);
+}
+
+// Said where no form of the path is one the shell takes.
+void tellUnopenable(const std::wstring& path) {
+  const std::wstring text = L"This file cannot be opened:\r\n\r\n" + path + L"\r\n\r\nIts path has " +
+                            std::to_wstring(path.size()) +
+                            L" characters, more than the shell takes, and the file system keeps no short form of it "
+                            L"that is short enough.";
+  MessageBoxW(MainWindow, text.c_str(), L"Kestrune", MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -43,7 +62,10 @@ void openResult(const std::wstring& path) {
   if (path.empty()) return;
   // The shell takes no path of MAX_PATH characters or more, in either form.
   const std::optional<std::wstring> file = pathTheShellTakes(path);
-  if (!file) return;
+  if (!file) {
+    tellUnopenable(path);
+    return;
+  }
   // The shell reports its own failures, if any; the program shows nothing.
   if (*file == path)
     ShellExecuteW(MainWindow, L"Open", file->c_str(), L"", L"", SW_SHOWNORMAL);

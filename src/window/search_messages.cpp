@@ -1,5 +1,7 @@
 #include "window/search_messages.h"
 
+#include "engine/search_request.h"
+
 namespace {
 
 std::u16string quoted(std::u16string_view text) {
@@ -55,7 +57,8 @@ std::u16string patternReason(const SkippedPattern& skipped) {
 }  // namespace
 
 std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view systemText) {
-  const std::u16string folder = u"The folder " + quoted(refusal.folder) + u" cannot be searched";
+  // Pasted with its quotes, the folder is still shown in one pair.
+  const std::u16string folder = u"The folder " + quoted(folderBetweenQuotes(refusal.folder)) + u" cannot be searched";
   switch (refusal.reason) {
     case RefusalReason::SearchTextUnspelled:
       return u"The text to search for cannot be searched: this system's code page " + number(refusal.codePage) +
@@ -83,8 +86,8 @@ std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view 
 }
 
 std::u16string skippedPatternsMessage(const std::vector<SkippedPattern>& skipped) {
-  std::u16string text = skipped.size() == 1 ? u"This file pattern was not searched:\r\n"
-                                            : u"These file patterns were not searched:\r\n";
+  std::u16string text =
+      skipped.size() == 1 ? u"This file pattern was not searched:\r\n" : u"These file patterns were not searched:\r\n";
   for (const SkippedPattern& pattern : skipped)
     text += u"\r\n" + quoted(pattern.pattern) + u": " + patternReason(pattern) + u".";
   return text;

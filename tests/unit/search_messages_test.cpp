@@ -17,11 +17,19 @@ TEST(RefusalMessage, NamesTheFolderAsTypedAndTheReason) {
   variable.variable = u"%PATH%";
   EXPECT_TRUE(holds(refusalMessage(variable, u""), u"replace %PATH%"));
 
-  EXPECT_TRUE(holds(refusalMessage(SearchRefusal(RefusalReason::FolderHasDoubleQuote, u"C:\\a\"b"), u""), u"double quote"));
+  EXPECT_TRUE(
+      holds(refusalMessage(SearchRefusal(RefusalReason::FolderHasDoubleQuote, u"C:\\a\"b"), u""), u"double quote"));
 
   SearchRefusal tooLong(RefusalReason::FolderTooLong, u"C:\\deep");
   tooLong.limit = 260;
   EXPECT_TRUE(holds(refusalMessage(tooLong, u""), u"260 characters"));
+}
+
+TEST(RefusalMessage, QuotesAFolderPastedWithItsQuotesOnce) {
+  SearchRefusal pasted(RefusalReason::FolderUnusable, u"\"C:\\Projetcs\"");
+  const std::u16string text = refusalMessage(pasted, u"The system cannot find the path specified.");
+  EXPECT_TRUE(holds(text, u"The folder \"C:\\Projetcs\" cannot")) << testing::PrintToString(text);
+  EXPECT_FALSE(holds(text, u"\"\"")) << testing::PrintToString(text);
 }
 
 TEST(RefusalMessage, NamesTheCharactersAndTheCodePage) {

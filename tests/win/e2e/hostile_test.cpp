@@ -152,6 +152,12 @@ TEST_F(ListElsewhereTest, NoPlaceForTheListIsSaid) {
   ASSERT_TRUE(shown);
   for (const std::wstring& place : places) EXPECT_NE(shown->text.find(place), std::wstring::npos) << toAnsi(place);
   EXPECT_TRUE(app.rows().empty());
+  // With a pattern at fault too, one message names both.
+  const std::optional<ShownMessage> both = app.searchExpectingMessage(L"hit", L"a\"b *.txt", data);
+  ASSERT_TRUE(both);
+  EXPECT_NE(both->text.find(L"\"a\"b\""), std::wstring::npos) << toAnsi(both->text);
+  EXPECT_NE(both->text.find(tempList()), std::wstring::npos) << toAnsi(both->text);
+  EXPECT_EQ(app.focused(), app.control(IDC_FILE_PATTERNS));
   removeTree(tempList());
   app.search(L"hit", L"*.txt", data);
   EXPECT_EQ(app.rows(), Rows{hit});

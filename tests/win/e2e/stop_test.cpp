@@ -289,6 +289,59 @@ TEST_F(StopTest, EscapeSoonAfterTheStartIsAnsweredWithinASecond) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// A stopped search did not run to its end: it says nothing about the
+// patterns it passed over. (Stopped by the button, whose press is dropped,
+// so that nothing else would close a message box at once.)
+TEST_F(StopTest, AStoppedSearchNamesNoPatternItPassedOver) {
+  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  inFront(app);
+  app.setText(IDC_FILE_PATTERNS, L"*.txt a\"b");
+  app.pressKey(VK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience));
+  ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+  movePointer(centreOf(screenRect(app.control(IDC_SEARCH_BUTTON))));
+  clickMouse();
+  ASSERT_TRUE(waitFor([&] { return !searching(app); }, 10000)) << "the click did not stop the search";
+  const std::optional<ShownMessage> shown = app.takeMessage(1000);
+  EXPECT_FALSE(shown) << toAnsi(shown ? shown->text : L"");
+  EXPECT_LT(rowCount(app), LargeTreeMatches);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Another copy's search holds the list file: this one waits, and Escape ends
+// the waiting with nothing to say, its list empty.
+TEST_F(StopTest, EscapeWhileWaitingForAnotherCopysSearchSaysNothing) {
+  const std::wstring data = root / L"data";
+  putFile(data, L"a.txt", "a hit");
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  const UniqueHandle lock(CreateFileW((appFolder() + L"\\kestrune_dir.lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(lock);
+  OVERLAPPED at{};
+  ASSERT_TRUE(LockFileEx(lock.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+  SetForegroundWindow(app.window());
+  app.settle();
+  ASSERT_EQ(GetForegroundWindow(), app.window());
+  app.startSearch(L"hit", L"*.txt", data);
+  ASSERT_TRUE(waitFor([&] { return searching(app); }, Patience));
+  // Still waiting a while later.
+  EXPECT_FALSE(waitFor([&] { return app.answers(); }, 500));
+  tapKeys({VK_ESCAPE});
+  ASSERT_TRUE(waitFor([&] { return !searching(app); }, 10000)) << "Escape did not end the waiting";
+  const std::optional<ShownMessage> shown = app.takeMessage(1000);
+  EXPECT_FALSE(shown) << toAnsi(shown ? shown->text : L"");
+  EXPECT_TRUE(app.rows().empty());
+  UnlockFileEx(lock.get(), 0, 1, 0, &at);
+  app.settle();
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows().size(), 1u) << "once the other copy is done, the search runs";
+  EXPECT_EQ(app.close(), 0u);
+}
+
 // Alt+F4 or a click on the close box, while a search runs.
 enum class Close { AltF4, CloseBox };
 

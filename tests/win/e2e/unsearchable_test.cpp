@@ -42,8 +42,8 @@ class UnsearchableTest : public testing::Test {
     EXPECT_TRUE(app.rows().empty());
     EXPECT_EQ(app.focused(), app.control(id));
     DWORD_PTR start = 1, end = 0;
-    SendMessageTimeoutW(app.control(id), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                        reinterpret_cast<LPARAM>(&end), SMTO_NORMAL, 5000, nullptr);
+    SendMessageTimeoutW(app.control(id), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end),
+                        SMTO_NORMAL, 5000, nullptr);
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, app.text(id).size()) << "the whole text is selected";
   }
@@ -81,7 +81,7 @@ TEST_F(UnsearchableTest, AFolderThatCannotBeSearchedSaysWhy) {
   ASSERT_TRUE(app.window());
   const std::wstring missing = root / L"Projetcs";
   expectRefused(app, L"hit", missing, missing, IDC_FOLDER);
-  expectRefused(app, L"hit", hit, hit, IDC_FOLDER, true);  // a file given as the folder
+  expectRefused(app, L"hit", hit, hit, IDC_FOLDER, true);            // a file given as the folder
   expectRefused(app, L"hit", data + L" ", data + L" ", IDC_FOLDER);  // pasted with a trailing blank
   const std::wstring variable = root / L"p%PATH%q";
   makeFolder(variable);
@@ -139,6 +139,68 @@ TEST_F(UnsearchableTest, PatternsThatCannotBeListedAreNamedAfterTheOthersSearch)
   EXPECT_EQ(app.rows(), Rows{hit}) << "the other pattern was searched";
   EXPECT_EQ(shown->searchButton, L"&Search");
   EXPECT_EQ(app.focused(), app.control(IDC_FILE_PATTERNS));
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Every fault is named in the one message, and the focus is on the box of
+// the first; a pattern that makes the path too long is that pattern's fault.
+TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage) {
+  const std::wstring missing = root / L"Projetcs";
+  const std::wstring longPattern = std::wstring(250, L'p') + L"*.txt";
+  const struct {
+    const char* name;
+    std::wstring patterns, folder;
+    std::vector<std::wstring> named;
+    std::vector<std::wstring> notNamed;
+    int focus;
+  } cases[] = {
+      {"a missing folder and a pattern with a quote",
+       L"a\"b *.txt",
+       missing,
+       {L"\"" + missing + L"\"", L"\"a\"b\""},
+       {},
+       IDC_FOLDER},
+      {"a folder with a quote and a variable",
+       L"*.txt",
+       root / L"a\"b%OS%",
+       {L"double quote", L"%OS%"},
+       {},
+       IDC_FOLDER},
+      {"a missing folder pasted with its quotes",
+       L"*.txt",
+       L"\"" + missing + L"\"",
+       {L"\"" + missing + L"\""},
+       {L"\"\""},
+       IDC_FOLDER},
+      {"a quote and a variable in two patterns, and nothing else to list",
+       L"a\"b %OS%*",
+       data,
+       {L"\"a\"b\"", L"\"%OS%*\""},
+       {},
+       IDC_FILE_PATTERNS},
+      {"one pattern that makes the path too long",
+       longPattern,
+       data,
+       {L"\"" + longPattern + L"\"", L"260"},
+       {L"The folder"},
+       IDC_FILE_PATTERNS},
+  };
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.search(L"", L"*.txt", data);  // rows that the refusal must clear
+    ASSERT_FALSE(app.rows().empty());
+    const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", c.patterns, c.folder);
+    ASSERT_TRUE(shown);
+    for (const std::wstring& piece : c.named)
+      EXPECT_NE(shown->text.find(piece), std::wstring::npos) << fromWide(piece) << " in " << fromWide(shown->text);
+    for (const std::wstring& piece : c.notNamed)
+      EXPECT_EQ(shown->text.find(piece), std::wstring::npos) << fromWide(piece) << " in " << fromWide(shown->text);
+    EXPECT_TRUE(app.rows().empty());
+    EXPECT_EQ(app.focused(), app.control(c.focus));
+    EXPECT_FALSE(app.takeMessage(300)) << "a second message";
+  }
   EXPECT_EQ(app.close(), 0u);
 }
 
