@@ -196,8 +196,9 @@ TEST_F(SettingsTest, AUtf16FileWithOrWithoutItsMarkIsWrittenBackWithOneMark) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     removeTree(settingsPath());
-    const std::string marked = utf16File(L"[All]\r\nsearchstring=" + c.searchText +
-                                         L"\r\nfilespec=*.log\r\nparentfolder=" + folder + L"\r\nSubFolders=1\r\n");
+    const std::string marked =
+        utf16File(L"[All]\r\nsearchstring=" + c.searchText + L"\r\nfilespec=*.log\r\nparentfolder=" + folder +
+                  L"\r\nSubFolders=1\r\nExtra=kept\r\n");
     writeSettings(c.mark ? marked : marked.substr(2));
     ASSERT_TRUE(SetFileAttributesW(settingsPath().c_str(), c.attributes));
     {
@@ -214,8 +215,14 @@ TEST_F(SettingsTest, AUtf16FileWithOrWithoutItsMarkIsWrittenBackWithOneMark) {
       if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
     }
     const std::string saved = readFile(settingsPath()).value_or("");
-    EXPECT_EQ(saved.rfind("\xFF\xFE", 0), 0u) << "no mark";
-    EXPECT_NE(saved.rfind("\xFF\xFE\xFF\xFE", 0), 0u) << "a second mark";
+    ASSERT_EQ(saved.rfind("\xFF\xFE", 0), 0u) << "no mark";
+    // After its one mark, the text itself: no second mark, whether as one
+    // or read as 8-bit text and converted.
+    const std::wstring text(reinterpret_cast<const wchar_t*>(saved.data() + 2), (saved.size() - 2) / 2);
+    EXPECT_EQ(text.rfind(L"[All]\r\n", 0), 0u) << toAnsi(text.substr(0, 20));
+    // Written into key by key, a file keeps the keys that no save writes.
+    const bool keyByKey = c.attributes != FILE_ATTRIBUTE_NORMAL || c.heldOpen;
+    EXPECT_EQ(text.find(L"Extra=kept") != std::wstring::npos, keyByKey) << toAnsi(text);
     Kestrune app(appFolder());
     ASSERT_TRUE(app.window());
     EXPECT_EQ(app.text(IDC_SEARCH_TEXT), c.searchText);
