@@ -5,6 +5,8 @@
 
 #include <optional>
 
+#include "platform/file_path.h"
+#include "window/containing_folder.h"
 #include "window/main_window.h"
 #include "window/results.h"
 #include "window/shell_path.h"
@@ -19,28 +21,22 @@ std::wstring extensionOf(const std::wstring& path) {
   return path.substr(dot);
 }
 
-// The class that the shell opens the file by. Named, the shell does not go
+// The file opened by the class of its type. Named, the shell does not go
 // through the file's folders by their long names, which Wine's shell cannot
 // do once they come to about a thousand characters (it crashes the program),
 // whatever form of the path it is given. The short name's extension may
 // differ from the real one (".KST" for ".kstest"): the real one's class keeps
-// its application. A folder opens as folders do; a file without an extension
-// as the shell opens a file of a type it does not know, through the class
-// of unknown types (its default verb: "Open with" on Windows).
-std::wstring shellClassOf(const std::wstring& path, const std::wstring& shortForm) {
-  const DWORD attributes = GetFileAttributesW(shortForm.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return L"Folder";
-  const std::wstring type = extensionOf(path);
-  return type.empty() ? L"Unknown" : type;
-}
-
+// its application. A file without an extension opens as the shell opens a
+// file of a type it does not know, through the class of unknown types and
+// its default verb ("Open with" on Windows).
 void openShortFormOf(const std::wstring& path, const std::wstring& shortForm) {
-  const std::wstring type = shellClassOf(path, shortForm);
+  const std::wstring extension = extensionOf(path);
+  const std::wstring type = extension.empty() ? L"Unknown" : extension;
   SHELLEXECUTEINFOW request{};
   request.cbSize = sizeof request;
   request.fMask = SEE_MASK_CLASSNAME;
   request.hwnd = MainWindow;
-  request.lpVerb = type == L"Unknown" ? nullptr : L"Open";
+  request.lpVerb = extension.empty() ? nullptr : L"Open";
   request.lpFile = shortForm.c_str();
   request.lpClass = type.c_str();
   request.nShow = SW_SHOWNORMAL;
@@ -69,6 +65,8 @@ void openResult(const std::wstring& path) {
   // The shell reports its own failures, if any; the program shows nothing.
   if (*file == path)
     ShellExecuteW(MainWindow, L"Open", file->c_str(), L"", L"", SW_SHOWNORMAL);
+  else if (folderAt(path))
+    openFolderInExplorer(path);  // as the shell opens a folder, without its class's walk
   else
     openShortFormOf(path, *file);
 }

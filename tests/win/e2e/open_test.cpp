@@ -8,6 +8,7 @@
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/popup_menu.h"
+#include "harness/started_child.h"
 #include "harness/temp_folder.h"
 
 namespace {
@@ -368,6 +369,41 @@ TEST_F(OpenTest, ResultsOfEveryLengthWithOrWithoutAnExtensionOpenAndTheProgramLi
       EXPECT_TRUE(shown) << "opened nothing, and said nothing";
       app.settle();
     }
+    ASSERT_TRUE(app.running()) << "the program died";
+    EXPECT_EQ(app.rows(), rows);
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A folder found with an empty search text opens as folders do, in
+// Explorer, however long its path; the program lives on.
+TEST_F(OpenTest, ALongFolderResultOpensInExplorerAndTheProgramLivesOn) {
+  const std::wstring base = data + L"\\folders";
+  makeFolder(base);
+  const std::wstring shallow = makeNestedFolders(base, {200, 60});
+  std::vector<std::size_t> deeper(4, 200);
+  const std::wstring deep = makeNestedFolders(shallow, deeper);
+  ASSERT_GT(deep.size(), 1030u);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*", base, false, true);
+  const Rows rows = app.rows();
+  for (const std::wstring& folder : {shallow, deep}) {
+    SCOPED_TRACE(folder.size());
+    const auto row = std::find(rows.begin(), rows.end(), folder);
+    ASSERT_NE(row, rows.end());
+    app.focus(IDC_RESULTS);
+    app.selectRow(static_cast<int>(row - rows.begin()));
+    app.pressKey(VK_RETURN, L'\r');
+    app.settle();
+    const StartedChild explorer(app.processId(), L"explorer.exe");
+    ASSERT_TRUE(explorer.found()) << "no Explorer";
+    const std::wstring commandLine = explorer.commandLine();
+    ASSERT_TRUE(commandLine.ends_with(L"\"")) << toAnsi(commandLine);
+    const std::size_t open = commandLine.rfind(L'"', commandLine.size() - 2);
+    const std::wstring given = commandLine.substr(open + 1, commandLine.size() - open - 2);
+    EXPECT_LT(given.size(), 260u) << toAnsi(given);
+    EXPECT_EQ(shortFormOf(given), shortFormOf(folder)) << toAnsi(given) << " names another folder";
     ASSERT_TRUE(app.running()) << "the program died";
     EXPECT_EQ(app.rows(), rows);
   }
