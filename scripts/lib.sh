@@ -61,6 +61,15 @@ make_prefix() {
     cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
     touch "$prefix/.kestrune-fonts"
   fi
+  # A program that crashes (the interpreter of a listing that never ends)
+  # gets Wine's debugger, which on a display waits behind a crash dialog
+  # that nobody here closes; without it, the crash ends the process, as it
+  # does on a Windows that shows no error box.
+  if [ ! -f "$prefix/.kestrune-no-crash-dialog" ]; then
+    WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+      >/dev/null 2>&1
+    touch "$prefix/.kestrune-no-crash-dialog"
+  fi
 }
 
 # A second private prefix, with a wineserver of its own once started: a copy

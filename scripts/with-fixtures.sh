@@ -17,12 +17,25 @@
 # - KESTRUNE_CTRLZ_NAMES: 16 files, all but "nothing.txt" holding "hit", one
 #   of them named "ctrlz<U+001A>name.txt", which a share or a Linux file
 #   system may hold and Windows' own disks cannot.
+# - KESTRUNE_DOTTED_FOLDERS: "x.\indot.txt" beside "x\other.txt", both
+#   holding "hit": a folder whose name ends in a dot, which the plain form of
+#   a path drops ("x." names "x" there).
+# - KESTRUNE_CR_NAMES: "cr<CR>name.txt" beside "name.txt", both holding "hit".
+# - KESTRUNE_FOLDER_LOOP: "a\up", a link to "..", and "b\two.txt" holding
+#   "hit": Wine's DIR /s follows the link until its stack overflows.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 use_private_prefix
 top=$(mktemp -d)
 trap 'chattr -i "$top/stuck/kestrune_dir.txt" "$top/unwritable" 2>/dev/null || true; rm -rf "$top"' EXIT
 mkdir "$top/names" "$top/large" "$top/unreadable" "$top/stuck" "$top/ctrlz"
+mkdir -p "$top/dots/x." "$top/dots/x" "$top/crnames" "$top/loop/a" "$top/loop/b"
+printf 'a hit\n' >"$top/dots/x./indot.txt"
+printf 'a hit\n' >"$top/dots/x/other.txt"
+printf 'a hit\n' >"$top/crnames/cr"$'\r'"name.txt"
+printf 'a hit\n' >"$top/crnames/name.txt"
+ln -s .. "$top/loop/a/up"
+printf 'a hit\n' >"$top/loop/b/two.txt"
 for name in 'star*.txt' 'question?.txt' 'colon:.txt' $'line\nbreak.txt' 'plain.txt'; do
   printf 'a hit\n' >"$top/names/$name"
 done
@@ -59,5 +72,9 @@ printf 'nothing\n' >"$top/ctrlz/nothing.txt"
 KESTRUNE_LINUX_NAMES=$(winepath -w "$top/names" 2>/dev/null)
 KESTRUNE_LARGE_TREE=$(winepath -w "$top/large" 2>/dev/null)
 KESTRUNE_CTRLZ_NAMES=$(winepath -w "$top/ctrlz" 2>/dev/null)
+KESTRUNE_DOTTED_FOLDERS=$(winepath -w "$top/dots" 2>/dev/null)
+KESTRUNE_CR_NAMES=$(winepath -w "$top/crnames" 2>/dev/null)
+KESTRUNE_FOLDER_LOOP=$(winepath -w "$top/loop" 2>/dev/null)
 export KESTRUNE_LINUX_NAMES KESTRUNE_LARGE_TREE KESTRUNE_CTRLZ_NAMES
+export KESTRUNE_DOTTED_FOLDERS KESTRUNE_CR_NAMES KESTRUNE_FOLDER_LOOP
 "$@"

@@ -20,13 +20,16 @@ constexpr wchar_t LockFileName[] = L"kestrune_dir.lock";
 
 std::wstring listFileIn(const std::wstring& folder) { return folder + toSystemWide(ListFileName); }
 
-// Opens the file the commands' ">>" will write, creating it when it is
-// missing; one that is there is not cut, so that a stale file which could
-// not be removed still ends where this search's lines will begin.
+// Opens the file as the commands' ">>" will, creating it when it is missing;
+// one that is there is not cut, so that a stale file which could not be
+// removed still ends where this search's lines will begin. The
+// interpreter's redirection shares reading only: where another program
+// holds the file open for writing (a log viewer, a sync client), or it is
+// still there waiting to be deleted, the interpreter writes nothing into
+// it, and still ends as if it had.
 bool listFileCanBeWritten(const std::wstring& listFile) {
-  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  const UniqueHandle file(CreateFileW(fileSystemPath(listFile).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   return file.valid();
 }
 

@@ -33,22 +33,20 @@ void ListFileLines::append(const char* bytes, std::size_t count) {
 }
 
 bool ListFileLines::next(std::u16string& line) {
-  if (skipLf_ && pos_ < units_.size()) {
-    if (units_[pos_] == Lf) ++pos_;
-    skipLf_ = false;
+  // A CR is looked at only once the unit after it has come in: until then
+  // it may be a character of the name as well as the start of CR LF.
+  for (std::size_t at = pos_; at + 1 < units_.size(); ++at) {
+    at = units_.find(Cr, at);
+    if (at == std::u16string::npos || at + 1 >= units_.size()) return false;
+    if (units_[at + 1] != Lf) continue;
+    line.assign(units_, pos_, at - pos_);
+    pos_ = at + 2;
+    return true;
   }
-  if (skipLf_) return false;  // nothing after the CR yet
-  const auto begin = units_.begin() + static_cast<std::ptrdiff_t>(pos_);
-  const auto hit = std::find(begin, units_.end(), Cr);
-  if (hit == units_.end()) return false;
-  line.assign(begin, hit);
-  pos_ = static_cast<std::size_t>(hit - units_.begin()) + 1;
-  skipLf_ = true;
-  return true;
+  return false;
 }
 
 bool ListFileLines::rest(std::u16string& line) {
-  skipLf_ = false;
   if (pos_ == units_.size()) return false;
   line.assign(units_, pos_);
   pos_ = units_.size();

@@ -2,8 +2,9 @@
 // Splits the list file into lines as its bytes come in, also while the
 // interpreter is still appending to it. The interpreter writes the listing
 // in UTF-16, little-endian and without a byte-order mark, so every name is
-// spelled as the file system has it. A line ends at CR LF or at a lone CR; a
-// lone LF belongs to the line. The interpreter writes no end-of-file mark in
+// spelled as the file system has it. A line ends at CR LF only, as DIR ends
+// its lines: a lone CR or a lone LF belongs to the line, since a name from a
+// share or a Linux file system may hold either. The interpreter writes no end-of-file mark in
 // a UTF-16 listing, so U+001A is a character of a name like any other (a
 // share or a Linux file system may hold such a name).
 #include <cstddef>
@@ -30,5 +31,4 @@ class ListFileLines {
   std::size_t pos_ = 0;
   bool hasOddByte_ = false;  // a unit's first byte, waiting for its second
   unsigned char oddByte_ = 0;
-  bool skipLf_ = false;  // the last line ended at a CR, which an LF may follow
 };

@@ -20,21 +20,68 @@ bool interpreterTakes(const std::u16string& path) {
   return full && full->size() < ShortPathLimit;
 }
 
-// The folder as the interpreter can be given it for `pattern`: as it is, or
-// through the short form the file system keeps for it; nothing when neither
-// is short enough.
-std::optional<std::u16string> folderForInterpreter(const std::u16string& folder, std::u16string_view pattern) {
-  if (interpreterTakes(searchPath(folder, pattern))) return folder;
+std::wstring folderAsListed(const std::u16string& folder);
+
+// Whether a folder is at `path` as it is spelled, a trailing dot or blank
+// included.
+bool folderExactlyAt(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(exactFileSystemPath(toSystemWide(path)).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The short form of a folder, which DIR can be given where the folder's own
+// spelling would list another; nothing where there is none, or where it
+// still has a name ending in a dot.
+std::optional<std::u16string> shortFolderOf(const std::u16string& folder) {
   const std::optional<std::wstring> shortForm = shortPathOf(toSystemWide(folder));
   if (!shortForm) return std::nullopt;
   std::u16string shortFolder = normalizeFolder(toUtf16(*shortForm));
-  if (!interpreterTakes(searchPath(shortFolder, pattern))) return std::nullopt;
+  if (hasNameEndingInDot(shortFolder)) return std::nullopt;
   return shortFolder;
+}
+
+// What DIR is given for one pattern: a folder and the pattern below it, and
+// the folder as the file system spells it, under which the rows are spelled.
+struct InterpreterFolder {
+  std::u16string given;
+  std::u16string pattern;
+  std::u16string spelled;
+  PatternProblem problem = PatternProblem::None;
+};
+
+// The folder as the interpreter can be given it for `pattern`: as it is, or
+// through the short form the file system keeps for it, where folder\pattern
+// is too long for the interpreter or a name of the folder to be listed
+// (the pattern's folder part, or the folder the whole pattern names,
+// included) ends in a dot, which DIR drops, listing "x" for "x.".
+InterpreterFolder folderForInterpreter(const std::u16string& folder, const std::u16string& pattern) {
+  const bool namesFolder = mayNameFolder(pattern) && folderExactlyAt(searchPath(folder, pattern));
+  const std::u16string toList = listedFolder(folder, pattern, namesFolder);
+  if (hasNameEndingInDot(toList)) {
+    const std::size_t separator = pattern.find_last_of(u"\\/");
+    const std::u16string below = namesFolder                         ? std::u16string()
+                                 : separator == std::u16string::npos ? pattern
+                                                                     : pattern.substr(separator + 1);
+    const std::optional<std::u16string> shortFolder = shortFolderOf(toList);
+    if (!shortFolder) return {{}, {}, {}, PatternProblem::FolderUnspellable};
+    if (!interpreterTakes(searchPath(*shortFolder, below))) return {{}, {}, {}, PatternProblem::SearchPathTooLong};
+    return {*shortFolder, below, toList};
+  }
+  if (interpreterTakes(searchPath(folder, pattern))) return {folder, pattern, folder};
+  const std::optional<std::u16string> shortFolder = shortFolderOf(folder);
+  if (!shortFolder || !interpreterTakes(searchPath(*shortFolder, pattern)))
+    return {{}, {}, {}, PatternProblem::SearchPathTooLong};
+  return {*shortFolder, pattern, folder};
+}
+
+std::u16string resolvedFolder(const std::u16string& folder) {
+  const std::optional<std::wstring> full = resolvedPath(folderAsListed(folder));
+  return full ? normalizeFolder(toUtf16(*full)) : folder;
 }
 
 // The folder whose entries DIR names in a bare listing of folder\pattern.
 std::u16string bareListedFolder(const std::u16string& folder, const std::u16string& pattern) {
-  return listedFolder(folder, pattern, mayNameFolder(pattern) && folderAt(toSystemWide(searchPath(folder, pattern))));
+  return listedFolder(folder, pattern, mayNameFolder(pattern) && folderExactlyAt(searchPath(folder, pattern)));
 }
 
 // The folder as DIR will take it, with a backslash where it names a drive or
@@ -79,8 +126,11 @@ UniqueHandle startHidden(const std::wstring& commandLine) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_HIDE;
   PROCESS_INFORMATION process{};
-  // No "insert a disk" or "cannot open" boxes, for us or for the interpreter.
-  const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // No "insert a disk" or "cannot open" boxes, for us or for the
+  // interpreter; and no error box when the interpreter crashes (a listing of
+  // a folder loop), which would hold the search until someone closed it: the
+  // crash ends it, and its exit code says so.
+  const UINT previousMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
   // Detached, the interpreter has no console, so none is made for it: a
   // console host (Wine's conhost) would pass every line of the redirected
   // listing through itself, which about doubles the listing's time. If it
@@ -104,12 +154,11 @@ UniqueHandle startHidden(const std::wstring& commandLine) {
   return UniqueHandle(process.hProcess);
 }
 
-void waitForChild(HANDLE process) {
+DWORD waitForChild(HANDLE process) {
   WaitForSingleObject(process, INFINITE);
-  // Read as every child's is; the search goes by the lines DIR wrote, which
-  // say more than whether it found anything.
   DWORD exitCode = 0;
-  GetExitCodeProcess(process, &exitCode);
+  if (!GetExitCodeProcess(process, &exitCode)) return 0;  // nothing known against it
+  return exitCode;
 }
 
 void runHiddenAndWait(const std::wstring& commandLine) {
@@ -120,20 +169,32 @@ void runHiddenAndWait(const std::wstring& commandLine) {
 ListingPlan planListing(const SearchRequest& request, const std::wstring& listFile) {
   ListingPlan plan;
   const std::u16string list = toUtf16(listFile);
+  std::size_t index = 0;
   for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
-    const std::optional<std::u16string> folder = folderForInterpreter(request.folder, pattern);
-    if (!folder) {
-      plan.skipped.push_back({pattern, PatternProblem::SearchPathTooLong, {}, ShortPathLimit});
+    const std::size_t patternIndex = index++;
+    const InterpreterFolder folder = folderForInterpreter(request.folder, pattern);
+    if (folder.problem != PatternProblem::None) {
+      const std::size_t limit = folder.problem == PatternProblem::SearchPathTooLong ? ShortPathLimit : 0;
+      plan.skipped.push_back({pattern, folder.problem, {}, limit});
       continue;
     }
     ListingCommandText command =
-        listingCommandText(*folder, pattern, request.listingSwitches, list, isEnvironmentVariable);
+        listingCommandText(folder.given, folder.pattern, request.listingSwitches, list, isEnvironmentVariable);
     if (command.problem != PatternProblem::None) {
       plan.skipped.push_back({pattern, command.problem, std::move(command.variable), 0});
       continue;
     }
-    std::u16string listed = request.listingSwitches == BareSwitches ? bareListedFolder(*folder, pattern) : *folder;
-    plan.commands.push_back({toSystemWide(command.line), std::move(listed)});
+    // The rows are spelled under the folder as typed, never under the short
+    // form DIR was given.
+    ListedFolder listed;
+    if (request.listingSwitches == BareSwitches) {
+      listed.folder = bareListedFolder(folder.spelled, folder.pattern);
+    } else {
+      // DIR writes the folder it was given from its root, a relative one too.
+      listed.givenAs = resolvedFolder(folder.given);
+      listed.spelled = folder.given == folder.spelled ? listed.givenAs : folder.spelled;
+    }
+    plan.commands.push_back({toSystemWide(command.line), std::move(listed), pattern, patternIndex});
   }
   return plan;
 }
@@ -147,16 +208,24 @@ std::vector<SearchRefusal> folderRefusals(const SearchRequest& request) {
   const auto fault = [&](RefusalReason reason) -> SearchRefusal& {
     return faults.emplace_back(reason, request.typedFolder);
   };
+  if (hasNoPlainForm(request.folder)) {
+    fault(RefusalReason::FolderWithoutPlainForm);
+    return faults;
+  }
   const bool quote = request.folder.find(u'"') != std::u16string::npos;
   if (quote) fault(RefusalReason::FolderHasDoubleQuote);
   if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable))
     fault(RefusalReason::FolderHasVariable).variable = std::move(*variable);
   if (const DWORD error = quote ? ERROR_SUCCESS : folderError(request.folder))
     fault(RefusalReason::FolderUnusable).systemError = error;
+  if (!faults.empty()) return faults;
   // The folder is at fault when it leaves no room for a name of one
-  // character; a longer pattern that makes the path too long is at fault
-  // itself.
-  if (faults.empty() && !folderForInterpreter(request.folder, u"x"))
+  // character, or has no spelling that DIR lists as itself; a longer pattern
+  // that makes the path too long is at fault itself.
+  const PatternProblem problem = folderForInterpreter(request.folder, u"x").problem;
+  if (problem == PatternProblem::FolderUnspellable && hasNameEndingInDot(request.folder))
+    fault(RefusalReason::FolderUnspellable);
+  else if (problem != PatternProblem::None)
     fault(RefusalReason::FolderTooLong).limit = ShortPathLimit;
   return faults;
 }

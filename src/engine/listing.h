@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/listing_rules.h"
 #include "engine/search_refusal.h"
 #include "engine/search_request.h"
 #include "platform/unique_handle.h"
@@ -13,17 +14,24 @@
 // it cannot be started, with the system's reason as the last error.
 UniqueHandle startHidden(const std::wstring& commandLine);
 
-// Waits for a started child to end and reads its exit code.
-void waitForChild(HANDLE process);
+// Waits for a started child to end and returns its exit code.
+DWORD waitForChild(HANDLE process);
+
+// Whether the interpreter ended as DIR ends it: 0 when it listed, 1 when
+// nothing matched the pattern (or the folder was not there). Anything else
+// (a crash, a kill, an error code) leaves the listing unfinished.
+inline bool endedAsDirEnds(DWORD exitCode) { return exitCode <= 1; }
 
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::wstring& commandLine);
 
-// One pattern's command, and the folder that the bare names it lists are
-// relative to.
+// One pattern's command, where the lines it lists belong, and the pattern,
+// with its place among the request's patterns.
 struct ListingCommand {
   std::wstring commandLine;
-  std::u16string listedFolder;
+  ListedFolder listedFolder;
+  std::u16string pattern;
+  std::size_t patternIndex = 0;
 };
 
 // The commands of a request, one per pattern in pattern order, and the

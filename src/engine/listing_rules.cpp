@@ -108,9 +108,7 @@ ListingCommandText listingCommandText(std::u16string_view folder, std::u16string
   return {std::move(command), PatternProblem::None, {}};
 }
 
-bool mayNameFolder(std::u16string_view pattern) {
-  return pattern.find_first_of(u"*?<>") == std::u16string_view::npos;
-}
+bool mayNameFolder(std::u16string_view pattern) { return pattern.find_first_of(u"*?<>") == std::u16string_view::npos; }
 
 namespace {
 
@@ -147,6 +145,124 @@ std::u16string composeCandidatePath(const SearchRequest& request, std::u16string
   path += u'\\';
   path += line;
   return path;
+}
+
+namespace {
+
+char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c; }
+
+// Whether `path` is `folder` or begins with it and a separator, ASCII
+// letters alike in either case (DIR may write a drive letter or a short
+// name in either).
+bool isUnderFolder(std::u16string_view path, std::u16string_view folder) {
+  if (path.size() < folder.size() || (path.size() > folder.size() && !isSeparator(path[folder.size()]))) return false;
+  return std::equal(folder.begin(), folder.end(), path.begin(),
+                    [](char16_t a, char16_t b) { return asciiUpper(a) == asciiUpper(b); });
+}
+
+bool isDottedName(std::u16string_view name) {
+  if (name.empty() || name.back() != u'.') return false;
+  if (name.find_first_not_of(u'.') == std::u16string_view::npos) return false;  // ".", "..", "..."
+  return !name.ends_with(u":.");                                                // a drive's current folder
+}
+
+bool isDriveLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+// Whether `text` begins with "C:" followed by its end or a backslash.
+bool beginsWithDrive(std::u16string_view text) {
+  return text.size() >= 2 && isDriveLetter(text[0]) && text[1] == u':' && (text.size() == 2 || text[2] == u'\\');
+}
+
+constexpr std::u16string_view ExtendedPrefix = u"\\\\?\\";
+constexpr std::u16string_view DevicePrefix = u"\\\\.\\";
+constexpr std::u16string_view ExtendedUncPrefix = u"\\\\?\\UNC\\";
+
+}  // namespace
+
+std::optional<std::u16string> candidatePath(const SearchRequest& request, const ListedFolder& listed,
+                                            std::u16string_view line) {
+  if (request.listingSwitches == BareSwitches) return composeCandidatePath(request, listed.folder, line);
+  std::u16string path;
+  std::u16string_view below = line;
+  if (!listed.givenAs.empty() && isUnderFolder(line, listed.givenAs)) {
+    path = listed.spelled;
+    below.remove_prefix(listed.givenAs.size());
+  }
+  const std::size_t lastSeparator = below.find_last_of(u"\\/");
+  if (lastSeparator != std::u16string_view::npos && hasNameEndingInDot(below.substr(0, lastSeparator)))
+    return std::nullopt;
+  path += below;
+  return path;
+}
+
+bool hasNameEndingInDot(std::u16string_view path) {
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find_first_of(u"\\/", start), path.size());
+    if (isDottedName(path.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::u16string plainFolderForm(std::u16string folder) {
+  if (folder.starts_with(ExtendedUncPrefix)) return u"\\\\" + folder.substr(ExtendedUncPrefix.size());
+  const bool extended = folder.starts_with(ExtendedPrefix);
+  if ((extended || folder.starts_with(DevicePrefix)) && beginsWithDrive(std::u16string_view(folder).substr(4)))
+    return folder.substr(4);
+  return folder;
+}
+
+bool hasNoPlainForm(std::u16string_view folder) {
+  return folder.starts_with(ExtendedPrefix) || folder.starts_with(DevicePrefix);
+}
+
+std::u16string withDotNamesResolved(std::u16string folder) {
+  // The part that ".." never climbs above: "\\server\share", "C:\", "C:",
+  // "\"; none for a relative folder.
+  std::size_t rootEnd = 0;  // the root's length
+  std::size_t namesFrom = 0;
+  bool rooted = true;
+  if (folder.starts_with(u"\\\\")) {
+    rootEnd = folder.find(u'\\', 2);
+    if (rootEnd != std::u16string::npos) rootEnd = folder.find(u'\\', rootEnd + 1);
+    if (rootEnd == std::u16string::npos) return folder;
+    namesFrom = rootEnd + 1;
+  } else if (folder.size() >= 2 && isDriveLetter(folder[0]) && folder[1] == u':') {
+    rootEnd = namesFrom = folder.size() > 2 && folder[2] == u'\\' ? 3 : 2;
+    rooted = rootEnd == 3;
+  } else if (folder.starts_with(u'\\')) {
+    rootEnd = namesFrom = 1;
+  } else {
+    rooted = false;
+  }
+  const std::u16string root = folder.substr(0, rootEnd);
+  std::vector<std::u16string> names;
+  bool changed = false;
+  for (std::size_t start = namesFrom; start <= folder.size();) {
+    const std::size_t end = std::min(folder.find(u'\\', start), folder.size());
+    const std::u16string name = folder.substr(start, end - start);
+    start = end + 1;
+    if (name == u".") {
+      changed = true;
+    } else if (name == u"..") {
+      changed = true;
+      if (!names.empty() && names.back() != u"..")
+        names.pop_back();
+      else if (!rooted)
+        names.push_back(name);  // above the current folder, as DIR takes it
+    } else if (!name.empty() || start <= folder.size()) {
+      names.push_back(name);
+    }
+  }
+  if (!changed) return folder;
+  std::u16string resolved = root;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0 || (!resolved.empty() && resolved.back() != u'\\' && resolved.back() != u':')) resolved += u'\\';
+    resolved += names[i];
+  }
+  if (resolved.empty()) return u".";  // the current folder
+  if (resolved.size() == 2 && resolved[1] == u':' && !rooted) return resolved + u'.';
+  return normalizeFolder(std::move(resolved));
 }
 
 bool hasListFileName(std::u16string_view path) {

@@ -44,10 +44,12 @@ std::u16string searchPath(std::u16string_view folder, std::u16string_view patter
 // Why a pattern builds no command.
 enum class PatternProblem {
   None,
-  DoubleQuote,   // it would end the quoted path early
-  Variable,      // the interpreter would put a variable's value into the command
-  CommandTooLong,  // no process starts with a command line that long
+  DoubleQuote,        // it would end the quoted path early
+  Variable,           // the interpreter would put a variable's value into the command
+  CommandTooLong,     // no process starts with a command line that long
   SearchPathTooLong,  // folder\pattern is too long for the interpreter, which is not long-path aware
+  FolderUnspellable,  // the folder it names has a name ending in a dot, which DIR drops, and no short form
+  ListingUnfinished,  // the interpreter ended otherwise than DIR does (a crash, a kill, an error code)
 };
 
 struct ListingCommandText {
@@ -83,6 +85,41 @@ std::u16string listedFolder(std::u16string_view folder, std::u16string_view patt
 // exactly as listed.
 std::u16string composeCandidatePath(const SearchRequest& request, std::u16string_view listedFolder,
                                     std::u16string_view line);
+
+// Where one command's lines belong, spelled as the file system spells it.
+struct ListedFolder {
+  std::u16string folder;  // a bare listing's names join it
+  // A recursive listing's paths begin with the folder as DIR was given it
+  // (its short form, where DIR could not take it as spelled), which
+  // `spelled` replaces. Both empty: the paths stay as DIR wrote them.
+  std::u16string givenAs;
+  std::u16string spelled;
+};
+
+// The candidate of a line, spelled under the folder as typed; nothing for a
+// recursive listing's line under a subfolder whose name ends in a dot: DIR
+// drops that dot and lists the folder of the shorter name in its place.
+std::optional<std::u16string> candidatePath(const SearchRequest& request, const ListedFolder& listed,
+                                            std::u16string_view line);
+
+// Whether a name of `path` ends in a dot ("x." or "x.txt."), which the plain
+// form of a path drops; ".", ".." and a drive's "C:." are no such names.
+bool hasNameEndingInDot(std::u16string_view path);
+
+// A folder typed in the extended-length or device form, in the plain form
+// that names the same folder: "\\?\C:\x" and "\\.\C:\x" are "C:\x",
+// "\\?\UNC\server\share\x" is "\\server\share\x". One of no drive
+// or share (a volume's GUID name, a device) stays as it is.
+std::u16string plainFolderForm(std::u16string folder);
+
+// Whether a folder is still in the extended-length or device form, which
+// DIR cannot list ("File not found").
+bool hasNoPlainForm(std::u16string_view folder);
+
+// The folder with its "." and ".." names resolved as DIR resolves them, the
+// other names as spelled: "C:\a\.\b\.." is "C:\a", "C:\.." is "C:", a
+// relative "a\.." is ".".
+std::u16string withDotNamesResolved(std::u16string folder);
 
 // The list file's name, which the listing of a folder above it names too.
 inline constexpr std::u16string_view ListFileName = u"kestrune_dir.txt";

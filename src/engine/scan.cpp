@@ -71,7 +71,7 @@ class ListScan {
   // Reads what the file holds now, up to `limit`, and takes every complete
   // line. False once the scan is over: stopped, or a read failed, which
   // ends the lines without the one it may have cut.
-  bool readLines(const std::u16string& listedFolder, std::uint64_t limit) {
+  bool readLines(const ListedFolder& listedFolder, std::uint64_t limit) {
     for (;;) {
       std::u16string line;
       while (lines_.next(line))
@@ -88,7 +88,7 @@ class ListScan {
 
   // A command has ended: its part runs to the file's size at this moment,
   // and its last line needs no terminator.
-  bool endPart(const std::u16string& listedFolder) {
+  bool endPart(const ListedFolder& listedFolder) {
     LARGE_INTEGER size;
     if (!GetFileSizeEx(list_, &size)) return false;
     if (!readLines(listedFolder, static_cast<std::uint64_t>(size.QuadPart))) return false;
@@ -107,10 +107,12 @@ class ListScan {
  private:
   // One candidate: a row when it holds the needle. False when the search is
   // to stop; a stop asked while the candidate is read leaves it no row.
-  bool take(const std::u16string& listedFolder, const std::u16string& line) {
-    const std::u16string candidate = composeCandidatePath(request_, listedFolder, line);
-    const std::wstring path = toSystemWide(candidate);
-    if (!isListFile(candidate, path) && (emptyNeedle_ || test_.holdsNeedle(path, stopAsked_))) results_.addResult(path);
+  bool take(const ListedFolder& listedFolder, const std::u16string& line) {
+    const std::optional<std::u16string> candidate = candidatePath(request_, listedFolder, line);
+    if (!candidate) return !stopRequested();  // a line that names another folder's file
+    const std::wstring path = toSystemWide(*candidate);
+    if (!isListFile(*candidate, path) && (emptyNeedle_ || test_.holdsNeedle(path, stopAsked_)))
+      results_.addResult(path);
     return !stopRequested();
   }
 
@@ -147,12 +149,13 @@ bool startAt(HANDLE file, std::uint64_t offset) {
 
 // Runs one command and takes its lines while it runs. False once the search
 // is over: stopped, the list ended, or the interpreter could not be started,
-// which `startError` then tells.
-bool listAndScanOne(const ListingCommand& command, ListScan& scan, std::uint32_t& startError) {
+// which `end.startError` then tells. An interpreter that ended otherwise than
+// DIR ends it is noted in `end.unfinished`, its lines kept.
+bool listAndScanOne(const ListingCommand& command, ListScan& scan, ListAndScanEnd& end) {
   if (scan.stopRequested()) return false;
   const UniqueHandle process = startHidden(command.commandLine);
   if (!process) {
-    startError = GetLastError();
+    end.startError = GetLastError();
     return false;
   }
   bool goOn = true;
@@ -162,7 +165,10 @@ bool listAndScanOne(const ListingCommand& command, ListScan& scan, std::uint32_t
   // it writes nothing more; a list that has ended for this search lets the
   // command finish.
   if (scan.stopped()) TerminateProcess(process.get(), 1);
-  waitForChild(process.get());
+  const DWORD exitCode = waitForChild(process.get());
+  // The stop's own end of the interpreter is no failure.
+  if (!scan.stopped() && !endedAsDirEnds(exitCode))
+    end.unfinished.push_back({command.pattern, PatternProblem::ListingUnfinished, {}, 0, exitCode});
   if (!goOn) return false;
   return scan.endPart(command.listedFolder);
 }
@@ -185,7 +191,7 @@ ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle
   if (!file || !startAt(file.get(), freshLinesFrom)) return end;
   ListScan scan(request, needle, file.get(), freshLinesFrom, facts, results);
   for (const ListingCommand& command : commands)
-    if (!listAndScanOne(command, scan, end.startError)) break;
+    if (!listAndScanOne(command, scan, end)) break;
   end.stopped = scan.stopped();
   return end;
 }
@@ -195,5 +201,5 @@ void scanListFile(const SearchRequest& request, std::string_view needle, const s
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;
   ListScan scan(request, needle, file.get(), startOffset, facts, results);
-  scan.endPart(request.folder);
+  scan.endPart(ListedFolder{request.folder, {}, {}});
 }

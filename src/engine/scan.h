@@ -28,10 +28,13 @@ std::string makeNeedle(const SearchRequest& request);
 struct ListAndScanEnd {
   bool stopped = false;
   std::uint32_t startError = 0;  // why a command could not be started; the search then ends
+  // The patterns whose interpreter ended before DIR had listed everything
+  // (a crash, a kill, an error code), in pattern order: their rows are kept.
+  std::vector<SkippedPattern> unfinished;
 };
 ListAndScanEnd listAndScan(const SearchRequest& request, std::string_view needle, const std::wstring& listFile,
-                 std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands, const CodePageFacts& facts,
-                 ResultSink& results);
+                           std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,
+                           const CodePageFacts& facts, ResultSink& results);
 
 // The same for the lines that a listing of the request's folder left in the
 // list file from `startOffset` on, with no command running.

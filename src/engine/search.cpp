@@ -7,6 +7,7 @@
 
 #include "engine/list_file.h"
 #include "engine/listing.h"
+#include "engine/listing_rules.h"
 #include "engine/scan.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
@@ -40,6 +41,27 @@ void tellRefused(ResultSink& results, const std::vector<SearchRefusal>& refusals
                  const std::vector<SkippedPattern>& patterns) {
   for (const SearchRefusal& refusal : refusals) results.searchRefused(refusal);
   if (!patterns.empty()) results.patternsSkipped(patterns);
+}
+
+// The patterns passed over before the listing and those whose listing did
+// not end, in the order of the patterns: every pattern has a command or was
+// passed over, and only a command's can be unfinished.
+std::vector<SkippedPattern> inPatternOrder(const SearchRequest& request, const ListingPlan& plan,
+                                           const std::vector<SkippedPattern>& unfinished) {
+  std::vector<SkippedPattern> all;
+  auto skipped = plan.skipped.begin();
+  auto command = plan.commands.begin();
+  auto ended = unfinished.begin();
+  const std::size_t patterns = splitPatterns(request.filePatterns).size();
+  for (std::size_t index = 0; index < patterns; ++index) {
+    if (command != plan.commands.end() && command->patternIndex == index) {
+      if (ended != unfinished.end() && ended->pattern == command->pattern) all.push_back(*ended++);
+      ++command;
+    } else if (skipped != plan.skipped.end()) {
+      all.push_back(*skipped++);
+    }
+  }
+  return all;
 }
 
 }  // namespace
@@ -99,6 +121,6 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
       listAndScan(request, needle, list->path, list->freshLinesFrom, plan.commands, facts, results);
   if (end.startError)
     results.searchRefused(interpreterRefusal(end.startError));
-  else if (!end.stopped && !plan.skipped.empty())
-    results.patternsSkipped(plan.skipped);
+  else if (!end.stopped && (!plan.skipped.empty() || !end.unfinished.empty()))
+    results.patternsSkipped(inPatternOrder(request, plan, end.unfinished));
 }

@@ -10,13 +10,15 @@
 #include "engine/listing_rules.h"
 
 enum class RefusalReason {
-  SearchTextUnspelled,   // `characters` are not in code page `codePage`
-  FolderUnusable,        // the system's `systemError` for the folder: missing, a file, unreadable
-  FolderHasDoubleQuote,  // it would end the command's quoted path early
-  FolderHasVariable,     // the interpreter would replace `variable` in it
-  FolderTooLong,         // folder\pattern reaches `limit` characters for every pattern
-  NoListFilePlace,       // none of `places` takes the list file
-  InterpreterNotStarted, // `interpreter` could not be started: `systemError`
+  SearchTextUnspelled,     // `characters` are not in code page `codePage`
+  FolderUnusable,          // the system's `systemError` for the folder: missing, a file, unreadable
+  FolderHasDoubleQuote,    // it would end the command's quoted path early
+  FolderHasVariable,       // the interpreter would replace `variable` in it
+  FolderTooLong,           // folder\pattern reaches `limit` characters for every pattern
+  FolderWithoutPlainForm,  // an extended-length or device form that names no drive or share
+  FolderUnspellable,       // a name of it ends in a dot, which DIR drops, and it has no short form
+  NoListFilePlace,         // none of `places` takes the list file
+  InterpreterNotStarted,   // `interpreter` could not be started: `systemError`
 };
 
 struct SearchRefusal {
@@ -36,6 +38,7 @@ struct SearchRefusal {
 struct SkippedPattern {
   std::u16string pattern;
   PatternProblem problem = PatternProblem::None;
-  std::u16string variable;  // PatternProblem::Variable
-  std::size_t limit = 0;    // PatternProblem::SearchPathTooLong: the shortest path the interpreter misreads
+  std::u16string variable;     // PatternProblem::Variable
+  std::size_t limit = 0;       // PatternProblem::SearchPathTooLong: the shortest path the interpreter misreads
+  std::uint32_t exitCode = 0;  // PatternProblem::ListingUnfinished: how the interpreter ended
 };

@@ -20,7 +20,11 @@ SearchRequest requestFrom(const SearchInputs& inputs) {
 std::u16string searchedFolder(std::u16string_view typed) {
   std::u16string folder(folderBetweenQuotes(normalizeFolder(std::u16string(typed))));
   std::replace(folder.begin(), folder.end(), u'/', u'\\');
-  return normalizeFolder(std::move(folder));
+  // DIR answers "File not found" for the extended-length and device forms,
+  // and the folder check would take "." and ".." as names.
+  folder = plainFolderForm(normalizeFolder(std::move(folder)));
+  if (hasNoPlainForm(folder)) return folder;
+  return withDotNamesResolved(std::move(folder));
 }
 
 std::u16string_view folderBetweenQuotes(std::u16string_view text) {

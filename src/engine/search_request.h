@@ -41,7 +41,9 @@ SearchRequest requestFrom(const SearchInputs& inputs);
 // The folder that a typed folder text names: pasted with its quotes
 // (Explorer's "Copy as path" gives "D:\Work") it is the folder between them,
 // since no folder's name holds a double quote; forward slashes, as many
-// programs write paths, are backslashes; trailing backslashes go.
+// programs write paths, are backslashes; trailing backslashes go; one in
+// the extended-length or device form is in its plain form where it has one,
+// with its "." and ".." names resolved.
 std::u16string searchedFolder(std::u16string_view typed);
 
 // A text that begins and ends with a double quote without the two; any other

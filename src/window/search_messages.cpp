@@ -1,5 +1,7 @@
 #include "window/search_messages.h"
 
+#include <algorithm>
+
 #include "engine/search_request.h"
 
 namespace {
@@ -19,6 +21,16 @@ std::u16string number(std::uint64_t value) {
   } while (value != 0);
   return digits;
 }
+
+std::u16string hexNumber(std::uint32_t value) {
+  std::u16string digits;
+  for (int shift = 28; shift >= 0; shift -= 4) digits += u"0123456789ABCDEF"[(value >> shift) & 0xF];
+  return u"0x" + digits;
+}
+
+constexpr char16_t DotDropped[] =
+    u"a name of it ends in a dot, which the command interpreter drops (it would list the folder of the name "
+    u"without the dot), and the file system keeps no short name for it";
 
 // Each character as it is, a pair of surrogates kept together.
 std::u16string spacedCharacters(std::u16string_view characters) {
@@ -48,6 +60,11 @@ std::u16string patternReason(const SkippedPattern& skipped) {
              u" characters or more, longer than the command interpreter takes";
     case PatternProblem::CommandTooLong:
       return u"its command would be too long to start";
+    case PatternProblem::FolderUnspellable:
+      return u"in the folder it names, " + std::u16string(DotDropped);
+    case PatternProblem::ListingUnfinished:
+      return u"the command interpreter ended with code " + hexNumber(skipped.exitCode) +
+             u" before it had listed every file; the files found up to then are shown";
     case PatternProblem::None:
       break;
   }
@@ -73,6 +90,12 @@ std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view 
     case RefusalReason::FolderTooLong:
       return folder + u": with each file pattern it makes a path of " + number(refusal.limit) +
              u" characters or more, longer than the command interpreter takes.";
+    case RefusalReason::FolderWithoutPlainForm:
+      return folder +
+             u": the command interpreter lists no folder in this form, and it names no drive or network "
+             u"share that the folder could be listed through.";
+    case RefusalReason::FolderUnspellable:
+      return folder + u": " + DotDropped + u".";
     case RefusalReason::NoListFilePlace: {
       std::u16string text = u"There is no folder to write the list of files in. Tried:\r\n";
       for (const std::u16string& place : refusal.places) text += u"\r\n" + place;
@@ -86,8 +109,17 @@ std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view 
 }
 
 std::u16string skippedPatternsMessage(const std::vector<SkippedPattern>& skipped) {
-  std::u16string text =
-      skipped.size() == 1 ? u"This file pattern was not searched:\r\n" : u"These file patterns were not searched:\r\n";
+  const auto unfinished =
+      static_cast<std::size_t>(std::count_if(skipped.begin(), skipped.end(), [](const SkippedPattern& p) {
+        return p.problem == PatternProblem::ListingUnfinished;
+      }));
+  const bool one = skipped.size() == 1;
+  std::u16string text = one ? u"This file pattern was not searched" : u"These file patterns were not searched";
+  if (unfinished == skipped.size())
+    text += u" to the end";
+  else if (unfinished > 0)
+    text += u", or not to the end";
+  text += u":\r\n";
   for (const SkippedPattern& pattern : skipped)
     text += u"\r\n" + quoted(pattern.pattern) + u": " + patternReason(pattern) + u".";
   return text;

@@ -22,6 +22,8 @@ int boxAtFault(const SearchRefusal& refusal) {
     case RefusalReason::FolderHasDoubleQuote:
     case RefusalReason::FolderHasVariable:
     case RefusalReason::FolderTooLong:
+    case RefusalReason::FolderWithoutPlainForm:
+    case RefusalReason::FolderUnspellable:
       return IDC_FOLDER;
     case RefusalReason::NoListFilePlace:
     case RefusalReason::InterpreterNotStarted:

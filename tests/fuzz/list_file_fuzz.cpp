@@ -1,8 +1,10 @@
 // The list-file line reader and composeCandidatePath on any bytes: lines
-// never hold a CR, together they never exceed the input, and the
-// result does not depend on how the bytes arrive.
+// never hold a CR LF, together they never exceed the input, and the
+// result does not depend on how the bytes arrive. A recursive line under the
+// short form DIR was given is spelled under the long one, or passed over.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SearchInputs inputs;
   inputs.folder = u"C:\\data\\";
   const SearchRequest request = requestFrom(inputs);
+  inputs.subfolders = 1;
+  const SearchRequest recursive = requestFrom(inputs);
   for (const std::u16string& line : whole) {
-    if (line.find(u'\r') != std::u16string::npos) std::abort();
+    if (line.find(u"\r\n") != std::u16string::npos) std::abort();
     total += line.size() * 2;
     if (composeCandidatePath(request, u"C:\\data", line) != u"C:\\data\\" + line) std::abort();
+    const std::optional<std::u16string> respelled =
+        candidatePath(recursive, ListedFolder{{}, u"C:\\DATA~1", u"C:\\data."}, u"C:\\DATA~1\\" + line);
+    if (respelled && *respelled != u"C:\\data.\\" + line) std::abort();
+    if (!respelled && !hasNameEndingInDot(line)) std::abort();
   }
   if (total > size) std::abort();
   return 0;

@@ -43,17 +43,22 @@ struct Case {
 const Case Cases[] = {
     {"", {}},
     {bytesOf(u"a\r\nb\r\n"), {u"a", u"b"}},
-    {bytesOf(u"a\r\nb"), {u"a", u"b"}},             // last line without terminator
-    {bytesOf(u"a\rb\r"), {u"a", u"b"}},             // lone CR ends a line
+    {bytesOf(u"a\r\nb"), {u"a", u"b"}},  // last line without terminator
+    // Only CR LF ends a line: a lone CR is a character of a name, which a
+    // share or a Linux file system may hold, and never begins another.
+    {bytesOf(u"cr\rname.txt\r\nname.txt\r\n"), {u"cr\rname.txt", u"name.txt"}},
+    {bytesOf(u"a\rb\r"), {u"a\rb\r"}},
     {bytesOf(u"a\nb\r\n"), {u"a\nb"}},              // lone LF stays in the line
     {bytesOf(u"\r\n\r\na\r\n"), {u"", u"", u"a"}},  // empty lines count
-    {bytesOf(u"a\r\r\nb"), {u"a", u"", u"b"}},      // CR then CR LF
+    {bytesOf(u"a\r\r\nb"), {u"a\r", u"b"}},         // CR then CR LF
+    {bytesOf(u"a\n\r\r\n"), {u"a\n\r"}},
     // U+001A is a character of a name: no end of the line, nor of the file.
     {bytesOf(u"ctrlz\u001Aname.txt\r\nb\r\n"), {u"ctrlz\u001Aname.txt", u"b"}},
     {bytesOf(u"\u001Aa\r\n\u001A\r\nb\u001A"), {u"\u001Aa", u"\u001A", u"b\u001A"}},
-    {bytesOf(std::u16string(u"a\0b\r\n\0\r\n", 7)), {std::u16string(u"a\0b", 3), std::u16string(u"\0", 1)}},
+    {bytesOf(std::u16string(u"a\0b\r\n\0\r\n", 7)), {std::u16string(u"a\0b", 3), std::u16string(u"\0\r", 2)}},
     {bytesOf(u"\n"), {u"\n"}},
-    {bytesOf(u"\r"), {u""}},
+    {bytesOf(u"\r"), {u"\r"}},
+    {bytesOf(u"\r\r\n\r"), {u"\r", u"\r"}},
     // Names of no 8-bit code page, as the file system spells them.
     {bytesOf(u"\u0141ukasz.txt\r\n\U0001F600 \u8868.txt\r\n"), {u"\u0141ukasz.txt", u"\U0001F600 \u8868.txt"}},
     {bytesOf(u"report.txt \r\ndraft.txt.\r\n"), {u"report.txt ", u"draft.txt."}},
@@ -92,11 +97,12 @@ TEST(ListFileLines, ALineIsGivenOnlyOnceItsTerminatorIsIn) {
   reader.append(second.data(), 3);  // and half a unit
   EXPECT_FALSE(reader.next(line));
   reader.append(second.data() + 3, second.size() - 3);
-  ASSERT_TRUE(reader.next(line));
-  EXPECT_EQ(line, u"C:\\data\\report.txt");
-  // The LF after that CR comes later, and is its terminator's.
+  // A CR alone is no terminator yet: it may be a character of the name.
+  EXPECT_FALSE(reader.next(line));
   const std::string rest = bytesOf(u"\nb");
   reader.append(rest.data(), rest.size());
+  ASSERT_TRUE(reader.next(line));
+  EXPECT_EQ(line, u"C:\\data\\report.txt");
   EXPECT_FALSE(reader.next(line));
   ASSERT_TRUE(reader.rest(line));
   EXPECT_EQ(line, u"b");

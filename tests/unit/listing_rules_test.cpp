@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "engine/search_request.h"
 
@@ -51,9 +52,9 @@ TEST(NormalizeFolder, DropsTrailingBackslashesOnly) {
       {u"C:\\data\\\\", u"C:\\data"},
       {u"C:\\data", u"C:\\data"},
       {u"\\\\server\\share\\docs\\", u"\\\\server\\share\\docs"},  // a network path keeps its leading pair
-      {u"\\data", u"\\data"},                                       // root-relative stays root-relative
-      {u"C:\\data\\ ", u"C:\\data\\ "},                             // a blank after the backslash stops it
-      {u"C:/data/", u"C:/data/"},                                   // forward slashes are not backslashes
+      {u"\\data", u"\\data"},                                      // root-relative stays root-relative
+      {u"C:\\data\\ ", u"C:\\data\\ "},                            // a blank after the backslash stops it
+      {u"C:/data/", u"C:/data/"},                                  // forward slashes are not backslashes
       {u"a\\\\b\\", u"a\\\\b"},
       // U+8868 is 95 5C in code page 932: in UTF-16 no character hides a backslash.
       {u"C:\\\u767a\u8868\\", u"C:\\\u767a\u8868"},
@@ -103,13 +104,13 @@ TEST(ListingCommandText, ComposesTheExactCommand) {
     const char16_t* line;
   } cases[] = {
       {u"C:\\data", 0, u"*.txt", u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {u"C:\\data", 1, u"*.txt",
-       u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  /s  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"C:\\data", 1, u"*.txt", u"cmd /U /D /V:OFF /C Dir \"C:\\data\\*.txt\" /b  /s  >> \"Z:\\k\\kestrune_dir.txt\""},
       {u"", 0, u"*.txt", u"cmd /U /D /V:OFF /C Dir \"\\*.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
       {u"C:\\data", 0, u"", u"cmd /U /D /V:OFF /C Dir \"C:\\data\\\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
       {u"C:\\a & b|c<d>", 0, u"x&y",
        u"cmd /U /D /V:OFF /C Dir \"C:\\a & b|c<d>\\x&y\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
-      {u"C:\\wow!", 0, u"!OS!.txt", u"cmd /U /D /V:OFF /C Dir \"C:\\wow!\\!OS!.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
+      {u"C:\\wow!", 0, u"!OS!.txt",
+       u"cmd /U /D /V:OFF /C Dir \"C:\\wow!\\!OS!.txt\" /b  >> \"Z:\\k\\kestrune_dir.txt\""},
       // Characters of no 8-bit code page reach the interpreter as typed.
       {u"C:\\Projekty\\\u0141\u00f3d\u017a", 1, u"\u0141\u00f3d\u017a*.txt",
        u"cmd /U /D /V:OFF /C Dir \"C:\\Projekty\\\u0141\u00f3d\u017a\\\u0141\u00f3d\u017a*.txt\" /b  /s  >> "
@@ -156,7 +157,8 @@ TEST(RequestFrom, TheFolderSearchedAndTheFolderKept) {
       {u"D:/Work/src/", u"D:\\Work\\src", u"D:/Work/src/"},
       {u"\"D:/Work/\"", u"D:\\Work", u"\"D:/Work/\""},
       {u"//server/share/x", u"\\\\server\\share\\x", u"//server/share/x"},
-      {u"C:\\Projekty\\\u0141\u00f3d\u017a\\", u"C:\\Projekty\\\u0141\u00f3d\u017a", u"C:\\Projekty\\\u0141\u00f3d\u017a"},
+      {u"C:\\Projekty\\\u0141\u00f3d\u017a\\", u"C:\\Projekty\\\u0141\u00f3d\u017a",
+       u"C:\\Projekty\\\u0141\u00f3d\u017a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::u16string(c.typed)));
@@ -251,9 +253,8 @@ TEST(ListingCommandText, RefusesWhatTheInterpreterWouldExpand) {
   EXPECT_EQ(command(request(u"C:\\data"), u"%DATE:~0,2%").problem, PatternProblem::Variable);
   EXPECT_EQ(command(request(u"C:\\data"), u"*.txt", u"Z:\\%OS%\\kestrune_dir.txt").problem, PatternProblem::Variable);
   // A sign in the folder and one in the pattern make a name too.
-  const ListingCommandText spanning = command(request(u"C:\\a%O"), u"S%.txt", List, [](std::u16string_view name) {
-    return name == u"O\\S";
-  });
+  const ListingCommandText spanning =
+      command(request(u"C:\\a%O"), u"S%.txt", List, [](std::u16string_view name) { return name == u"O\\S"; });
   EXPECT_EQ(spanning.problem, PatternProblem::Variable);
   EXPECT_EQ(spanning.variable, u"%O\\S%");
   // A lone sign, or a pair around a name nothing defines, is listed as typed.
@@ -331,6 +332,80 @@ TEST(ComposeCandidatePath, NamesStayExactlyAsListed) {
   SearchRequest odd = request(u"C:\\data");
   odd.listingSwitches = " /B ";
   EXPECT_EQ(composeCandidatePath(odd, folder, u"a.txt"), u"a.txt");
+}
+
+// A recursive listing's paths under the short form DIR was given are spelled
+// under the folder as typed; one under a subfolder whose name ends in a dot
+// names the files of the folder without the dot, and is passed over.
+TEST(CandidatePath, SpellsRowsUnderTheFolderAsTypedAndPassesOverDottedSubfolders) {
+  const SearchRequest bare = request(u"C:\\data");
+  const SearchRequest recursive = request(u"C:\\data", 1);
+  const ListedFolder shortened{{}, u"C:\\LONGNA~1", u"C:\\long name."};
+  const ListedFolder asTyped{{}, u"C:\\data", u"C:\\data"};
+  const struct {
+    const SearchRequest& request;
+    ListedFolder listed;
+    const char16_t* line;
+    std::optional<std::u16string> candidate;
+  } cases[] = {
+      {bare, {u"C:\\long name.", {}, {}}, u"a.txt", u"C:\\long name.\\a.txt"},
+      {bare, {u"C:\\data", {}, {}}, u"x.", u"C:\\data\\x."},  // an entry named so is listed as itself
+      {recursive, shortened, u"C:\\LONGNA~1\\a.txt", u"C:\\long name.\\a.txt"},
+      {recursive, shortened, u"c:\\longna~1\\sub\\a.txt", u"C:\\long name.\\sub\\a.txt"},
+      {recursive, shortened, u"C:\\LONGNA~1X\\a.txt", u"C:\\LONGNA~1X\\a.txt"},  // another folder
+      {recursive, shortened, u"C:\\LONGNA~1\\x.\\a.txt", std::nullopt},
+      {recursive, asTyped, u"C:\\data\\x.\\other.txt", std::nullopt},
+      {recursive, asTyped, u"C:\\data\\x\\y..\\other.txt", std::nullopt},
+      {recursive, asTyped, u"C:\\data\\x\\report.txt.", u"C:\\data\\x\\report.txt."},  // the file's own name
+      {recursive, asTyped, u"C:\\data\\x\\...\\a.txt", u"C:\\data\\x\\...\\a.txt"},
+      {recursive, {}, u"C:\\data\\x.\\a.txt", std::nullopt},
+      {recursive, {}, u"C:\\data\\a.txt", u"C:\\data\\a.txt"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(candidatePath(c.request, c.listed, c.line), c.candidate)
+        << testing::PrintToString(std::u16string(c.line));
+}
+
+TEST(HasNameEndingInDot, AnyNameButDotsAloneAndADrivesCurrentFolder) {
+  for (const char16_t* dotted : {u"x.", u"C:\\dots\\x.", u"C:\\x.\\y", u"\\\\s\\sh\\a..\\b", u"a.txt."})
+    EXPECT_TRUE(hasNameEndingInDot(dotted)) << testing::PrintToString(std::u16string(dotted));
+  for (const char16_t* plain : {u"", u"C:\\x", u".", u"..\\x", u"C:\\...\\y", u"C:.", u"C:\\a.b", u"x. "})
+    EXPECT_FALSE(hasNameEndingInDot(plain)) << testing::PrintToString(std::u16string(plain));
+}
+
+// The folder searched for the extended-length and device forms, and for
+// "." and ".." names, which DIR resolves and the folder check must too.
+TEST(SearchedFolder, ThePlainFormWithDotNamesResolved) {
+  const struct {
+    const char16_t* typed;
+    const char16_t* folder;
+  } cases[] = {
+      {u"\\\\?\\C:\\data\\plain", u"C:\\data\\plain"},
+      {u"\\\\.\\C:\\data\\plain\\", u"C:\\data\\plain"},
+      {u"\\\\?\\UNC\\server\\share\\x", u"\\\\server\\share\\x"},
+      {u"\\\\?\\C:\\", u"C:"},
+      {u"\\\\?\\c:\\x.", u"c:\\x."},
+      {u"\\\\?\\Volume{0d1a}\\x", u"\\\\?\\Volume{0d1a}\\x"},  // no plain form: refused
+      {u"\\\\.\\PhysicalDrive0", u"\\\\.\\PhysicalDrive0"},
+      {u"C:\\data\\.", u"C:\\data"},
+      {u"C:\\data\\sub\\..", u"C:\\data"},
+      {u"C:\\data\\.\\sub\\..\\..\\other", u"C:\\other"},
+      {u"C:\\..", u"C:"},
+      {u"C:\\..\\..\\data", u"C:\\data"},
+      {u"\\\\server\\share\\x\\..\\..", u"\\\\server\\share"},
+      {u"\\\\?\\C:\\data\\sub\\..", u"C:\\data"},
+      {u"data\\..", u"."},
+      {u"..\\data", u"..\\data"},
+      {u"a\\..\\..\\b", u"..\\b"},
+      {u"\\data\\..", u""},  // the root of the current drive
+      {u"C:data\\..", u"C:."},
+      {u"D:/Work/./src/", u"D:\\Work\\src"},
+      {u"C:\\data \\.", u"C:\\data "},  // names stay as spelled
+      {u"C:\\x.\\..\\y", u"C:\\y"},
+      {u"C:\\x...\\y", u"C:\\x...\\y"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(searchedFolder(c.typed), c.folder) << testing::PrintToString(std::u16string(c.typed));
 }
 
 TEST(HasListFileName, TheLastNameInEitherCase) {

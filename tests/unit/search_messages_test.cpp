@@ -64,4 +64,24 @@ TEST(SkippedPatternsMessage, NamesEachPatternAndWhy) {
   EXPECT_TRUE(holds(skippedPatternsMessage({{u"a\"", PatternProblem::DoubleQuote, {}, 0}}), u"This file pattern"));
 }
 
+// A listing whose interpreter crashed is named with its code, in the same
+// one message as the patterns passed over before the listing.
+TEST(SkippedPatternsMessage, NamesAnUnfinishedListingWithHowItEnded) {
+  const std::u16string one =
+      skippedPatternsMessage({{u"two.txt", PatternProblem::ListingUnfinished, {}, 0, 0xC00000FD}});
+  EXPECT_TRUE(holds(one, u"This file pattern was not searched to the end:")) << testing::PrintToString(one);
+  EXPECT_TRUE(holds(one, u"\"two.txt\": the command interpreter ended with code 0xC00000FD"));
+  const std::u16string both = skippedPatternsMessage(
+      {{u"a\"", PatternProblem::DoubleQuote, {}, 0}, {u"*.txt", PatternProblem::ListingUnfinished, {}, 0, 2}});
+  EXPECT_TRUE(holds(both, u"These file patterns were not searched, or not to the end:"));
+  EXPECT_TRUE(holds(both, u"code 0x00000002"));
+}
+
+TEST(RefusalMessage, NamesAFolderDirCannotBeGiven) {
+  EXPECT_TRUE(holds(refusalMessage(SearchRefusal(RefusalReason::FolderUnspellable, u"D:\\dots\\x."), u""),
+                    u"\"D:\\dots\\x.\" cannot be searched: a name of it ends in a dot"));
+  EXPECT_TRUE(holds(refusalMessage(SearchRefusal(RefusalReason::FolderWithoutPlainForm, u"\\\\?\\Volume{1}"), u""),
+                    u"in this form"));
+}
+
 }  // namespace

@@ -412,4 +412,107 @@ TEST_F(HostileTest, ANameHoldingCtrlZEndsNothing) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// A folder whose name ends in a dot beside the folder of the name without
+// it, in a tree the test runner makes and names in KESTRUNE_DOTTED_FOLDERS.
+// Given to DIR as spelled, "x." would list "x": it is listed through its
+// short form, and its rows are spelled under "x.". Below a folder listed
+// with its subfolders, DIR lists "x"'s files again under "x.": those rows
+// are passed over.
+TEST_F(HostileTest, AFolderWhoseNameEndsInADotIsListedAsItself) {
+  const char* folder = std::getenv("KESTRUNE_DOTTED_FOLDERS");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring dots = toWide(folder);
+  const std::wstring inDot = dots + L"\\x.\\indot.txt";
+  const std::wstring other = dots + L"\\x\\other.txt";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  for (const bool subfolders : {false, true}) {
+    SCOPED_TRACE(subfolders ? "with subfolders" : "without subfolders");
+    app.search(L"hit", L"*.txt", dots + L"\\x.", false, subfolders);
+    EXPECT_EQ(app.rows(), Rows{inDot});
+    app.search(L"hit", L"x.\\*.txt", dots, false, subfolders);
+    EXPECT_EQ(app.rows(), Rows{inDot}) << "through a pattern's folder part";
+  }
+  app.search(L"hit", L"*.txt", dots, false, true);
+  EXPECT_EQ(app.rows(), Rows{other}) << "no row of x under the name x.";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A name holding a carriage return, beside the name after it, in a folder
+// the test runner makes and names in KESTRUNE_CR_NAMES; the program's own
+// folder, its current one, holds a file of that second name too. The CR is
+// a character of the name: no row names a file outside the searched folder,
+// and none comes twice. (Wine lists such a name but cannot open it.)
+TEST_F(HostileTest, ANameHoldingACarriageReturnIsOneCandidate) {
+  const char* folder = std::getenv("KESTRUNE_CR_NAMES");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring tree = toWide(folder);
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  putFile(appFolder(), L"name.txt", "a hit");
+  for (const bool subfolders : {false, true}) {
+    SCOPED_TRACE(subfolders ? "with subfolders" : "without subfolders");
+    app.search(L"hit", L"*.txt", tree, false, subfolders);
+    Rows rows = app.rows();
+    rows.erase(std::remove(rows.begin(), rows.end(), tree + L"\\cr\rname.txt"), rows.end());
+    EXPECT_EQ(rows, Rows{tree + L"\\name.txt"});
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A tree holding a link to its own folder, made by the test runner and named
+// in KESTRUNE_FOLDER_LOOP: Wine's interpreter dies inside DIR before it
+// lists "b\two.txt". The file is found, or the search says that its
+// listing did not end, naming the pattern; never an empty list alone.
+TEST_F(HostileTest, AListingThatDoesNotEndIsSaid) {
+  const char* folder = std::getenv("KESTRUNE_FOLDER_LOOP");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring tree = toWide(folder);
+  const std::wstring two = tree + L"\\b\\two.txt";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  app.startSearch(L"hit", L"two.txt", tree, false, true);
+  // Settled once the search is over, or while its message box is up.
+  app.settle();
+  const std::optional<ShownMessage> shown = app.takeMessage(0);
+  app.settle();
+  const Rows rows = app.rows();
+  if (shown) {
+    EXPECT_NE(shown->text.find(L"\"two.txt\""), std::wstring::npos) << toAnsi(shown->text);
+    EXPECT_EQ(shown->searchButton, L"&Search") << "said once the search is over";
+    for (const std::wstring& row : rows) EXPECT_EQ(row, two) << "the rows found before it are kept";
+  } else {
+    EXPECT_NE(std::find(rows.begin(), rows.end(), two), rows.end()) << "no row and no word";
+  }
+  // The next search is not troubled by it.
+  const std::wstring plain = putFile(root / L"plain", L"p.txt", "a hit");
+  app.search(L"hit", L"*.txt", root / L"plain", false, true);
+  EXPECT_EQ(app.rows(), Rows{plain});
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// An old list file that another program holds open for reading and writing
+// (a log viewer, a sync client), sharing reading and writing, and deleting
+// too: the interpreter's ">>" cannot open it, so the list goes to the
+// per-user place.
+TEST_F(ListElsewhereTest, AnOldListFileHeldForWritingSendsTheListElsewhere) {
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  for (const DWORD sharing :
+       {FILE_SHARE_READ | FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}) {
+    SCOPED_TRACE(sharing);
+    removeTree(perUserList());
+    writeFile(app.listFile(), listFileBytes(toAnsi(data + L"\\stale.txt") + "\r\n"));
+    const UniqueHandle held(CreateFileW(app.listFile().c_str(), GENERIC_READ | GENERIC_WRITE, sharing, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    for (const bool subfolders : {false, true}) {
+      app.search(L"hit", L"*.txt", data, false, subfolders);
+      EXPECT_EQ(app.rows(), Rows{hit});
+    }
+    EXPECT_FALSE(linesOf(perUserList()).empty()) << "listed in the per-user place";
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
 }  // namespace

@@ -121,6 +121,7 @@ TEST_F(LongSearchTest, EscapeStopsTheSearchAndKeepsItsRows) {
   holdKey(VK_ESCAPE, false);
   ASSERT_TRUE(ended);
   app.settle();
+  EXPECT_FALSE(app.takeMessage(500)) << "the interpreter that the stop ended is no failure to tell";
   EXPECT_TRUE(app.running()) << "Escape does nothing else";
   EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Search");
   const Rows stopped = app.rows();

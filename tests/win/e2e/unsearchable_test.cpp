@@ -206,6 +206,8 @@ TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage)
 
 // The interpreter is not long-path aware: given folder\pattern of 260
 // characters or more, Wine's DIR lists the program's current folder instead.
+// Such a folder is listed through its short form, and its rows are spelled
+// under the folder as typed, as the file system names them.
 TEST_F(UnsearchableTest, AFolderTooLongForTheInterpreterNeverListsAnother) {
   std::wstring deep = data;
   while (deep.size() < 300) deep += L"\\" + std::wstring(60, L'd');
@@ -222,13 +224,78 @@ TEST_F(UnsearchableTest, AFolderTooLongForTheInterpreterNeverListsAnother) {
     kestrune.settle();
     EXPECT_TRUE(kestrune.rows().empty());
   } else {
-    // Listed through the short form of the folder: the file, spelled so.
-    const Rows rows = kestrune.rows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(rows[0].ends_with(L"\\deep.txt"));
+    EXPECT_EQ(kestrune.rows(), Rows{file}) << "spelled as the file system names it";
   }
   for (const std::wstring& row : kestrune.rows()) EXPECT_NE(row, decoy);
   EXPECT_EQ(kestrune.close(), 0u);
+}
+
+// folder\pattern of exactly 260 characters, the first length the
+// interpreter misreads, and a folder of 282 characters: each listed through
+// its short form, its rows spelled under the long one, with and without
+// subfolders; never the program's current folder.
+TEST_F(UnsearchableTest, ALongFoldersRowsAreSpelledAsTyped) {
+  const std::wstring app = root / L"app";
+  const std::wstring decoy = putFile(app, L"decoy.txt", "a hit here");
+  Kestrune kestrune(app);
+  ASSERT_TRUE(kestrune.window());
+  for (const std::size_t folderLength : {260u - std::wstring(L"\\*.txt").size(), 282u}) {
+    SCOPED_TRACE(folderLength);
+    const std::size_t below = data.size() + 1;
+    const std::wstring deep = makeNestedFolders(data, {100, folderLength - below - 101});
+    ASSERT_EQ(deep.size(), folderLength) << "made to the length";
+    ASSERT_FALSE(shortFormOf(deep).empty());
+    const std::wstring file = putFile(deep, L"a.txt", "a hit here");
+    for (const bool subfolders : {false, true}) {
+      kestrune.search(L"hit", L"*.txt", deep, false, subfolders);
+      EXPECT_EQ(kestrune.rows(), Rows{file}) << (subfolders ? "with subfolders" : "without subfolders");
+    }
+    removeTree(deep.substr(0, below + 100));
+  }
+  EXPECT_EQ(kestrune.close(), 0u);
+}
+
+// A folder typed in the extended-length or the device form, or with "." or
+// ".." names, is the folder it names: DIR answers "File not found" for the
+// first two, and the folder check would take the last two as names.
+TEST_F(UnsearchableTest, EveryFormOfAFolderIsListedAsItsPlainForm) {
+  const std::wstring plain = data + L"\\plain";
+  const std::wstring file = putFile(plain, L"a.txt", "a hit here");
+  makeFolder(plain + L"\\sub");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const std::wstring& typed :
+       {L"\\\\?\\" + plain, L"\\\\.\\" + plain, plain + L"\\.", plain + L"\\sub\\..", plain + L"\\.\\sub\\..\\"}) {
+    for (const bool subfolders : {false, true}) {
+      SCOPED_TRACE(fromWide(typed) + (subfolders ? " with subfolders" : ""));
+      app.search(L"hit", L"*.txt", typed, false, subfolders);
+      EXPECT_EQ(app.rows(), Rows{file});
+    }
+  }
+  EXPECT_EQ(app.text(IDC_FOLDER), plain + L"\\.\\sub\\..\\") << "the box keeps the text as typed";
+  // A form that names no drive or share is said, not listed as nothing.
+  const std::wstring volume = L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}";
+  expectRefused(app, L"hit", volume, volume, IDC_FOLDER);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A folder typed with a trailing dot where only the one without it exists
+// is not there as spelled, as a trailing blank is not: the folder check
+// takes every name as it is spelled, in the extended-length form.
+TEST_F(UnsearchableTest, AFolderTypedWithATrailingDotIsNotTheOneWithout) {
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const std::wstring& typed : {data + L".", data + L" "}) {
+    const DWORD error =
+        GetFileAttributesW((L"\\\\?\\" + typed).c_str()) == INVALID_FILE_ATTRIBUTES ? GetLastError() : 0;
+    ASSERT_NE(error, 0u) << "no such folder";
+    wchar_t why[512] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, why, 512, nullptr);
+    std::wstring reason = why;
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r')) reason.pop_back();
+    expectRefused(app, L"hit", typed, reason, IDC_FOLDER);
+  }
+  EXPECT_EQ(app.close(), 0u);
 }
 
 }  // namespace

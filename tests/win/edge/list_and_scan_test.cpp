@@ -5,16 +5,16 @@
 #include <windows.h>
 
 #include "engine/list_file.h"
-#include "engine/search.h"
 #include "engine/listing.h"
 #include "engine/scan.h"
+#include "engine/search.h"
 #include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/ansi_text.h"
-#include "platform/utf16.h"
 #include "platform/system_code_page.h"
+#include "platform/utf16.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ ListingCommand writerCommand(const std::wstring& listFile, std::initializer_list
   std::wstring line = L"cmd /D /C \"\"" + programFolder() + L"list_writer.exe\" \"" + listFile + L"\"";
   for (const wchar_t* piece : pieces) line += L" \"" + std::wstring(piece) + L"\"";
   line += L"\"";
-  return {line, std::u16string(listedFolder.begin(), listedFolder.end())};
+  return {line, {std::u16string(listedFolder.begin(), listedFolder.end()), {}, {}}, {}, 0};
 }
 
 Rows listAndScanWith(const SearchRequest& request, const std::wstring& listFile,
