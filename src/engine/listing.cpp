@@ -203,39 +203,43 @@ std::vector<ListingCommand> listingCommands(const SearchRequest& request, const 
   return planListing(request, listFile).commands;
 }
 
-std::optional<SearchRefusal> folderRefusal(const SearchRequest& request) {
-  SearchRefusal refusal{RefusalReason::FolderUnusable, request.typedFolder};
+std::vector<SearchRefusal> folderRefusals(const SearchRequest& request) {
+  std::vector<SearchRefusal> faults;
+  const auto fault = [&](RefusalReason reason) -> SearchRefusal& {
+    return faults.emplace_back(reason, request.typedFolder);
+  };
   if (hasNoPlainForm(request.folder)) {
-    refusal.reason = RefusalReason::FolderWithoutPlainForm;
-    return refusal;
+    fault(RefusalReason::FolderWithoutPlainForm);
+    return faults;
   }
-  if (request.folder.find(u'"') != std::u16string::npos) {
-    refusal.reason = RefusalReason::FolderHasDoubleQuote;
-    return refusal;
+  const bool quote = request.folder.find(u'"') != std::u16string::npos;
+  if (quote) fault(RefusalReason::FolderHasDoubleQuote);
+  if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable))
+    fault(RefusalReason::FolderHasVariable).variable = std::move(*variable);
+  if (const DWORD error = quote ? ERROR_SUCCESS : folderError(request.folder))
+    fault(RefusalReason::FolderUnusable).systemError = error;
+  if (!faults.empty()) return faults;
+  // The folder is at fault when it leaves no room for a name of one
+  // character, or has no spelling that DIR lists as itself; a longer pattern
+  // that makes the path too long is at fault itself.
+  const PatternProblem problem = folderForInterpreter(request.folder, u"x").problem;
+  if (problem == PatternProblem::FolderUnspellable && hasNameEndingInDot(request.folder))
+    fault(RefusalReason::FolderUnspellable);
+  else if (problem != PatternProblem::None)
+    fault(RefusalReason::FolderTooLong).limit = ShortPathLimit;
+  return faults;
+}
+
+std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, bool folderSound) {
+  if (folderSound) return planListing(request, std::wstring()).skipped;
+  std::vector<SkippedPattern> skipped;
+  for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
+    if (pattern.find(u'"') != std::u16string::npos)
+      skipped.push_back({pattern, PatternProblem::DoubleQuote, {}, 0});
+    else if (std::optional<std::u16string> variable = expandedVariable(pattern, isEnvironmentVariable))
+      skipped.push_back({pattern, PatternProblem::Variable, std::move(*variable), 0});
   }
-  if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable)) {
-    refusal.reason = RefusalReason::FolderHasVariable;
-    refusal.variable = std::move(*variable);
-    return refusal;
-  }
-  if (const DWORD error = folderError(request.folder)) {
-    refusal.systemError = error;
-    return refusal;
-  }
-  const std::vector<std::u16string> patterns = splitPatterns(request.filePatterns);
-  bool unspellable = false;
-  for (const std::u16string& pattern : patterns) {
-    const PatternProblem problem = folderForInterpreter(request.folder, pattern).problem;
-    if (problem == PatternProblem::None) return std::nullopt;
-    unspellable = unspellable || problem == PatternProblem::FolderUnspellable;
-  }
-  if (unspellable && hasNameEndingInDot(request.folder)) {
-    refusal.reason = RefusalReason::FolderUnspellable;
-    return refusal;
-  }
-  refusal.reason = RefusalReason::FolderTooLong;
-  refusal.limit = ShortPathLimit;
-  return refusal;
+  return skipped;
 }
 
 void runListingCommands(const std::vector<ListingCommand>& commands) {

@@ -45,11 +45,18 @@ ListingPlan planListing(const SearchRequest& request, const std::wstring& listFi
 // The same commands alone.
 std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile);
 
-// What about the request's folder keeps every pattern from being listed as
-// typed, if anything: a double quote, a variable the interpreter would
-// expand, a folder that is not there as spelled, is no folder or cannot be
-// listed, or one too long for the interpreter with every pattern.
-std::optional<SearchRefusal> folderRefusal(const SearchRequest& request);
+// Everything about the request's folder that keeps every pattern from being
+// listed as typed, in this order: a double quote, a variable the interpreter
+// would expand, a folder that is not there as spelled, is no folder or
+// cannot be listed (not looked for with a quote, which no name holds), and
+// one too long for the interpreter whatever the pattern (looked for only in
+// a folder that is otherwise sound). Empty when the folder is sound.
+std::vector<SearchRefusal> folderRefusals(const SearchRequest& request);
+
+// The patterns that build no command, told before the list file has a
+// place: as planListing tells them, where the folder is sound; else those
+// that hold a double quote or a variable themselves.
+std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, bool folderSound);
 
 // Runs each command to its end before the next starts.
 void runListingCommands(const std::vector<ListingCommand>& commands);

@@ -19,9 +19,14 @@ class ResultSink {
   virtual void showProgress() {}
   // Asked as often: whether the search should end now, keeping its rows.
   virtual bool stopRequested() { return false; }
-  // The search did not run: nothing was listed and there are no rows.
+  // The search did not run: nothing was listed and there are no rows. Told
+  // once for each of its faults, in order: the search text's, the folder's,
+  // then the list file's place and the interpreter's; the patterns that could
+  // not have been listed either follow through patternsSkipped.
   virtual void searchRefused(const SearchRefusal&) {}
-  // The search ran to its end without these patterns, in pattern order.
+  // The search ran to its end without these patterns, in pattern order; or,
+  // after searchRefused or alone, these are patterns of a search that did not
+  // run (alone: no pattern could be listed).
   virtual void patternsSkipped(const std::vector<SkippedPattern>&) {}
 
  protected:

@@ -25,6 +25,14 @@ SearchRefusal interpreterRefusal(std::uint32_t error) {
   return refusal;
 }
 
+// Tells every fault of a search that cannot run, in the order of the boxes
+// they are mended in, the patterns' after the folder's.
+void tellRefused(ResultSink& results, const std::vector<SearchRefusal>& refusals,
+                 const std::vector<SkippedPattern>& patterns) {
+  for (const SearchRefusal& refusal : refusals) results.searchRefused(refusal);
+  if (!patterns.empty()) results.patternsSkipped(patterns);
+}
+
 // The patterns passed over before the listing and those whose listing did
 // not end, in the order of the patterns: every pattern has a command or was
 // passed over, and only a command's can be unfinished.
@@ -64,28 +72,40 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   const SearchRequest& request = TheSearchRequest;
   const SearchNeedle needle = makeNeedle(request);
   results.clearResults();
-  std::optional<SearchRefusal> refusal = folderRefusal(request);
-  if (!refusal && systemCommandInterpreter().empty()) refusal = interpreterRefusal(ERROR_FILE_NOT_FOUND);
-  if (refusal) {
-    results.searchRefused(*refusal);
-    return;
-  }
-  // Escape also ends the waiting for another copy's search.
+  // Every fault is looked for, so that one message names them all.
+  std::vector<SearchRefusal> refusals;
+  std::vector<SearchRefusal> folderFaults = folderRefusals(request);
+  const bool folderSound = folderFaults.empty();
+  for (SearchRefusal& fault : folderFaults) refusals.push_back(std::move(fault));
+  const std::vector<SkippedPattern> patternFaults = unlistablePatterns(request, folderSound);
+  const bool aPatternLeft = patternFaults.size() < splitPatterns(request.filePatterns).size();
+  const bool interpreterThere = !systemCommandInterpreter().empty();
+  const bool runs = refusals.empty() && aPatternLeft && interpreterThere;
+  // The list file's place is looked for only where nothing else keeps the
+  // search from running: looking takes the place, and the last search's list
+  // file goes. Escape also ends the waiting for another copy's search.
+  const auto stopWaiting = [&results] {
+    results.showProgress();
+    return results.stopRequested();
+  };
   std::vector<std::wstring> refusedPlaces;
-  const std::optional<ListFilePlace> list = prepareListFile(
-      [&results] {
-        results.showProgress();
-        return results.stopRequested();
-      },
-      &refusedPlaces);
-  if (!list) {
-    if (refusedPlaces.empty()) return;  // stopped
+  const std::optional<ListFilePlace> list = runs ? prepareListFile(stopWaiting, &refusedPlaces) : std::nullopt;
+  if (runs && !list && refusedPlaces.empty()) return;  // stopped while it waited
+  if (!refusedPlaces.empty()) {
     SearchRefusal noPlace{RefusalReason::NoListFilePlace, request.typedFolder};
     for (const std::wstring& place : refusedPlaces) noPlace.places.push_back(toUtf16(place));
-    results.searchRefused(noPlace);
+    refusals.push_back(std::move(noPlace));
+  }
+  if (!interpreterThere) refusals.push_back(interpreterRefusal(ERROR_FILE_NOT_FOUND));
+  if (!refusals.empty() || !aPatternLeft) {
+    tellRefused(results, refusals, patternFaults);
     return;
   }
   const ListingPlan plan = planListing(request, list->path);
+  if (plan.commands.empty()) {
+    tellRefused(results, {}, plan.skipped);
+    return;
+  }
   const ListAndScanEnd end =
       listAndScan(request, needle, list->path, list->freshLinesFrom, plan.commands, facts, results);
   if (end.startError)

@@ -10,7 +10,6 @@
 #include "engine/listing_rules.h"
 
 enum class RefusalReason {
-  SearchTextUnspelled,     // `characters` are not in code page `codePage`
   FolderUnusable,          // the system's `systemError` for the folder: missing, a file, unreadable
   FolderHasDoubleQuote,    // it would end the command's quoted path early
   FolderHasVariable,       // the interpreter would replace `variable` in it
@@ -26,8 +25,6 @@ struct SearchRefusal {
 
   RefusalReason reason;
   std::u16string folder;      // as typed
-  std::u16string characters;  // SearchTextUnspelled
-  std::uint32_t codePage = 0;
   std::uint32_t systemError = 0;
   std::u16string variable;
   std::size_t limit = 0;

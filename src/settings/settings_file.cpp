@@ -162,10 +162,12 @@ Existing existingAt(const std::wstring& path) {
 
 // This save's keys in their order, one call of the writer each; every write
 // is attempted. False when one of them failed. A UTF-16 save first makes the
-// file a UTF-16 one.
+// file a UTF-16 one; so does any save into a UTF-16 file without its mark,
+// which the writers would take for 8-bit text.
 bool writeKeys(const ProfileFile& file, const std::optional<WindowPlacement>& placement, const StoredInputs& inputs,
                const WrittenTexts& texts, bool removeAbsentPlacement) {
-  if (texts.form == TextForm::Utf16 && !holdAsUtf16(file.path())) return false;
+  const bool utf16 = texts.form == TextForm::Utf16 || isUtf16FileWithoutMark(file.path());
+  if (utf16 && !holdAsUtf16(file.path())) return false;
   bool whole = true;
   const auto put = [&](const char* key, const std::wstring& value) {
     whole = file.write(key, value, texts.form) && whole;
@@ -230,7 +232,11 @@ bool replaceWithNewFile(const ProfileFile& settings, const std::wstring& plainPa
 // Keys are read in the order Left, Top, Width, Height, then the texts, then
 // the two flags.
 StoredSettings loadSettings(const std::wstring& path, std::size_t longestText) {
-  const ProfileFile file(path);
+  // The readers take a file without a mark for 8-bit text, and a UTF-16 one
+  // would then give every default.
+  std::optional<MarkedUtf16Copy> markedCopy;
+  if (isUtf16FileWithoutMark(fileSystemPath(path))) markedCopy.emplace(fileSystemPath(path));
+  const ProfileFile file(markedCopy && !markedCopy->path().empty() ? markedCopy->path() : path);
   StoredSettings settings;
   WindowPlacement& placement = settings.placement;
   placement.left = file.readNumber("Left", L"400");
@@ -249,7 +255,7 @@ StoredSettings loadSettings(const std::wstring& path, std::size_t longestText) {
 StoredSettings loadSettings(std::size_t longestText) { return loadSettings(settingsPath(), longestText); }
 
 // A UTF-16 file that no longer needs to be is written anew in 8 bits; one
-// that is written into key by key keeps its form.
+// that is written into key by key keeps its form, with its mark.
 void saveSettings(const std::wstring& path, const std::optional<WindowPlacement>& placement,
                   const StoredInputs& inputs) {
   const ProfileFile file(path);

@@ -33,7 +33,7 @@ struct StoredSettings {
 // Everything the file holds, each missing key as its default (the folder's:
 // the executable's, as the system names it). Texts are read whole up to
 // `longestText` characters, the most that the text boxes take. The file may
-// be 8-bit, in the ANSI code page, or UTF-16.
+// be 8-bit, in the ANSI code page, or UTF-16, with its byte-order mark or without.
 StoredSettings loadSettings(std::size_t longestText);
 // The same from the file at `path`.
 StoredSettings loadSettings(const std::wstring& path, std::size_t longestText);

@@ -28,7 +28,10 @@ bool takesNewFile(const std::wstring& folder) {
 std::wstring settingsPath() {
   const std::wstring folder = executableFolder();
   const std::wstring besideTheProgram = folder + SettingsFileName;
-  if (anythingAt(besideTheProgram) || takesNewFile(folder)) return besideTheProgram;
+  // A folder there (or anything else that is no file) is no settings file,
+  // and keeps one from being made there.
+  const bool fileThere = anythingAt(besideTheProgram) && !folderAt(besideTheProgram);
+  if (fileThere || (!anythingAt(besideTheProgram) && takesNewFile(folder))) return besideTheProgram;
   const std::wstring own = ownLocalAppDataFolder();
   return own.empty() ? besideTheProgram : own + SettingsFileName;
 }

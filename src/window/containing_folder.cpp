@@ -34,13 +34,10 @@ std::wstring explorerArgument(const std::wstring& path) {
   return shown ? L"\"" + *shown + L"\"" : std::wstring();
 }
 
-}  // namespace
-
-void openContainingFolder(const std::wstring& path) {
+// Starts Explorer with its argument; nothing without one.
+void startExplorer(const std::wstring& argument) {
   const std::wstring explorer = systemExplorer();
-  if (explorer.empty() || path.empty()) return;
-  const std::wstring argument = explorerArgument(path);
-  if (argument.empty()) return;
+  if (explorer.empty() || argument.empty()) return;
   std::wstring commandLine = L"\"" + explorer + L"\" " + argument;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -51,6 +48,17 @@ void openContainingFolder(const std::wstring& path) {
   // Explorer lives on by itself; the program does not wait for it.
   const UniqueHandle process(started.hProcess);
   const UniqueHandle thread(started.hThread);
+}
+
+}  // namespace
+
+void openContainingFolder(const std::wstring& path) {
+  if (!path.empty()) startExplorer(explorerArgument(path));
+}
+
+void openFolderInExplorer(const std::wstring& folder) {
+  const std::optional<std::wstring> shown = pathTheShellTakes(folder);
+  if (shown) startExplorer(L"\"" + *shown + L"\"");
 }
 
 void openSelectedResultFolder() { openContainingFolder(selectedResultText()); }

@@ -7,5 +7,9 @@
 // A path of MAX_PATH characters or more is passed in a short form.
 void openContainingFolder(const std::wstring& path);
 
-// The same for the selected row; nothing without one.
+// Starts Explorer on `folder` itself, passed in a short form where its path
+// has MAX_PATH characters or more; nothing where no form is short enough.
+void openFolderInExplorer(const std::wstring& folder);
+
+// The same as openContainingFolder for the selected row; nothing without one.
 void openSelectedResultFolder();

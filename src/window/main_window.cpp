@@ -79,7 +79,10 @@ void searchWithCallbackDetached() {
   }
   if (!IsWindow(MainWindow)) return;
   attachCallback(MainWindow, callback);
-  if (stop.stoppedByButton()) useUpStopPress();
+  dropQueuedStopInput();
+  // A click on Stop from behind another window brings the window to the
+  // front, as the click itself would have, had it been taken.
+  if (stop.stoppedByButton() && GetForegroundWindow() != MainWindow) SetForegroundWindow(MainWindow);
   if (stop.closeRequested()) {
     SendMessageW(MainWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
     return;

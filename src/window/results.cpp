@@ -66,7 +66,7 @@ void ResultListSink::showProgress() {
 
 bool ResultListSink::stopRequested() { return stop_.stopRequested(); }
 
-void ResultListSink::searchRefused(const SearchRefusal& refusal) { report_.refusal = refusal; }
+void ResultListSink::searchRefused(const SearchRefusal& refusal) { report_.refusals.push_back(refusal); }
 
 void ResultListSink::patternsSkipped(const std::vector<SkippedPattern>& skipped) { report_.skipped = skipped; }
 

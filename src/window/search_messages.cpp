@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/search_request.h"
+
 namespace {
 
 std::u16string quoted(std::u16string_view text) {
@@ -29,18 +31,6 @@ std::u16string hexNumber(std::uint32_t value) {
 constexpr char16_t DotDropped[] =
     u"a name of it ends in a dot, which the command interpreter drops (it would list the folder of the name "
     u"without the dot), and the file system keeps no short name for it";
-
-// Each character as it is, a pair of surrogates kept together.
-std::u16string spacedCharacters(std::u16string_view characters) {
-  std::u16string out;
-  for (std::size_t i = 0; i < characters.size(); ++i) {
-    const bool pairStart = characters[i] >= 0xD800 && characters[i] <= 0xDBFF && i + 1 < characters.size();
-    if (!out.empty()) out += u' ';
-    out += characters[i];
-    if (pairStart) out += characters[++i];
-  }
-  return out;
-}
 
 std::u16string variableReason(std::u16string_view variable) {
   return u"the command interpreter would replace " + std::u16string(variable) +
@@ -72,12 +62,9 @@ std::u16string patternReason(const SkippedPattern& skipped) {
 }  // namespace
 
 std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view systemText) {
-  const std::u16string folder = u"The folder " + quoted(refusal.folder) + u" cannot be searched";
+  // Pasted with its quotes, the folder is still shown in one pair.
+  const std::u16string folder = u"The folder " + quoted(folderBetweenQuotes(refusal.folder)) + u" cannot be searched";
   switch (refusal.reason) {
-    case RefusalReason::SearchTextUnspelled:
-      return u"The text to search for cannot be searched: this system's code page " + number(refusal.codePage) +
-             u" has no " + spacedCharacters(refusal.characters) +
-             u".\r\n\r\nFiles are compared byte for byte in that code page, so no file can hold the text as typed.";
     case RefusalReason::FolderUnusable:
       return folder + u":\r\n\r\n" + std::u16string(systemText);
     case RefusalReason::FolderHasDoubleQuote:

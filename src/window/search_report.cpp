@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/system_message.h"
 #include "platform/utf16.h"
 #include "window/control_ids.h"
@@ -11,11 +14,8 @@
 namespace {
 
 // The box whose text the user must mend; 0 when the fault is none of theirs.
-int boxAtFault(const SearchReport& report) {
-  if (!report.refusal) return IDC_FILE_PATTERNS;
-  switch (report.refusal->reason) {
-    case RefusalReason::SearchTextUnspelled:
-      return IDC_SEARCH_TEXT;
+int boxAtFault(const SearchRefusal& refusal) {
+  switch (refusal.reason) {
     case RefusalReason::FolderUnusable:
     case RefusalReason::FolderHasDoubleQuote:
     case RefusalReason::FolderHasVariable:
@@ -30,19 +30,39 @@ int boxAtFault(const SearchReport& report) {
   return 0;
 }
 
-std::wstring reportText(const SearchReport& report) {
-  if (!report.refusal) return toSystemWide(skippedPatternsMessage(report.skipped));
-  const SearchRefusal& refusal = *report.refusal;
+// The first box at fault, in the order of the faults: the boxes' ones come
+// first, the patterns' after the text's and the folder's.
+int firstBoxAtFault(const SearchReport& report) {
+  for (const SearchRefusal& refusal : report.refusals)
+    if (const int id = boxAtFault(refusal)) return id;
+  return report.skipped.empty() ? 0 : IDC_FILE_PATTERNS;
+}
+
+std::u16string refusalText(const SearchRefusal& refusal) {
   const std::wstring why = refusal.systemError ? systemMessage(refusal.systemError) : std::wstring();
-  return toSystemWide(refusalMessage(refusal, toUtf16(why)));
+  return refusalMessage(refusal, toUtf16(why));
+}
+
+// Each fault a paragraph, in the order of the boxes: the text's and the
+// folder's, the patterns', then those that are no box's.
+std::wstring reportText(const SearchReport& report) {
+  std::vector<std::u16string> paragraphs;
+  for (const SearchRefusal& refusal : report.refusals)
+    if (boxAtFault(refusal)) paragraphs.push_back(refusalText(refusal));
+  if (!report.skipped.empty()) paragraphs.push_back(skippedPatternsMessage(report.skipped));
+  for (const SearchRefusal& refusal : report.refusals)
+    if (!boxAtFault(refusal)) paragraphs.push_back(refusalText(refusal));
+  std::u16string text;
+  for (const std::u16string& paragraph : paragraphs) text += (text.empty() ? u"" : u"\r\n\r\n") + paragraph;
+  return toSystemWide(text);
 }
 
 }  // namespace
 
 void tellSearchReport(const SearchReport& report) {
-  if (!report.refusal && report.skipped.empty()) return;
+  if (report.refusals.empty() && report.skipped.empty()) return;
   MessageBoxW(MainWindow, reportText(report).c_str(), L"Kestrune", MB_OK | MB_ICONEXCLAMATION);
-  if (const int id = boxAtFault(report)) {
+  if (const int id = firstBoxAtFault(report)) {
     const HWND box = GetDlgItem(MainWindow, id);
     // The dialog's own way of moving the focus, which also selects an edit
     // box's whole text.

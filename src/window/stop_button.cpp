@@ -22,8 +22,14 @@ StopButtonCaption::StopButtonCaption() { showCaption(L"&Stop"); }
 
 StopButtonCaption::~StopButtonCaption() { showCaption(L"&Search"); }
 
-void useUpStopPress() {
+void dropQueuedStopInput() {
   MSG message;
-  while (PeekMessageW(&message, searchButton(), WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_REMOVE)) {
+  const HWND button = searchButton();
+  while (PeekMessageW(&message, button, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+  }
+  while (PeekMessageW(&message, button, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+  }
+  // Alt+S reaches whichever control has the focus, as system keys.
+  while (PeekMessageW(&message, nullptr, WM_SYSKEYDOWN, WM_SYSDEADCHAR, PM_REMOVE)) {
   }
 }

@@ -10,8 +10,10 @@ class StopButtonCaption {
   ~StopButtonCaption();
 };
 
-// Drops the Stop button's press and release that stopped a search, still
-// waiting in the queue: taken afterwards, they would click the button again
+// Drops the input given to the Stop button while a search ran, still waiting
+// in the queue: its clicks, the keys given to it while it had the focus, and
+// Alt+S (with every Alt key given meanwhile), which the dialog would take for
+// the button's mnemonic. Taken afterwards, they would click the button again
 // and start a new search. A release that comes later finds the button not
 // pressed, and clicks nothing.
-void useUpStopPress();
+void dropQueuedStopInput();

@@ -1,14 +1,18 @@
 #pragma once
-// What stops a running search: Escape, a click on the Stop button, and the
-// close box or Alt+F4, which also close the window once the search has
-// ended. A search takes no message from the queue, so these are read from
-// the keys' and the mouse's state, and only while the main window is in
-// front; their own messages wait in the queue.
+// What stops a running search: Escape; the Stop button, by a click or, while
+// it has the focus, by Space or Enter, or by Alt+S; and the close box or
+// Alt+F4, which also close the window once the search has ended. A search
+// takes no message from the queue, so these are read from the keys' and the
+// mouse's state; their own messages wait in the queue. Keys count only while
+// the main window is in front, since they then go to it; a click counts
+// wherever the pointer is on the program's own Stop button, whichever window
+// is in front, since the click reached that button.
 #include <windows.h>
 
 class StopInput {
  public:
-  // A press from before the search does not count.
+  // A press from before the search does not count, nor one still held from
+  // it (the Enter or Alt+S that started the search) until it is let go.
   StopInput();
 
   // Whether a stop has been pressed since the search began. The state is read
@@ -22,9 +26,25 @@ class StopInput {
   bool stoppedByButton() const { return byButton_; }
 
  private:
+  // A key that counts once it has been seen up since the search began.
+  class FreshKey {
+   public:
+    explicit FreshKey(int key);
+    // Down now, or pressed since the last read; never while still held from
+    // before the search.
+    bool pressed();
+
+   private:
+    int key_;
+    bool seenUp_;
+  };
+
   void look();
 
   int primaryButton_;
+  FreshKey space_{VK_SPACE};
+  FreshKey enter_{VK_RETURN};
+  FreshKey letterS_{'S'};
   ULONGLONG lastLook_ = 0;
   bool stop_ = false;
   bool close_ = false;

@@ -25,13 +25,11 @@ TEST(RefusalMessage, NamesTheFolderAsTypedAndTheReason) {
   EXPECT_TRUE(holds(refusalMessage(tooLong, u""), u"260 characters"));
 }
 
-TEST(RefusalMessage, NamesTheCharactersAndTheCodePage) {
-  SearchRefusal refusal(RefusalReason::SearchTextUnspelled, u"C:\\data");
-  refusal.characters = u"\u0141\u017a\U0001F600";
-  refusal.codePage = 1252;
-  const std::u16string text = refusalMessage(refusal, u"");
-  EXPECT_TRUE(holds(text, u"\u0141 \u017a \U0001F600")) << "a surrogate pair stays whole";
-  EXPECT_TRUE(holds(text, u"code page 1252"));
+TEST(RefusalMessage, QuotesAFolderPastedWithItsQuotesOnce) {
+  SearchRefusal pasted(RefusalReason::FolderUnusable, u"\"C:\\Projetcs\"");
+  const std::u16string text = refusalMessage(pasted, u"The system cannot find the path specified.");
+  EXPECT_TRUE(holds(text, u"The folder \"C:\\Projetcs\" cannot")) << testing::PrintToString(text);
+  EXPECT_FALSE(holds(text, u"\"\"")) << testing::PrintToString(text);
 }
 
 TEST(RefusalMessage, NamesThePlacesTriedAndTheInterpreter) {

@@ -66,15 +66,6 @@ TEST_F(HostileTest, DamagedSettingsFilesStillStartAndAreWrittenAnew) {
   }
 }
 
-TEST_F(HostileTest, AFolderAtTheSettingsPathIsLeftAlone) {
-  makeFolder(settings());
-  Kestrune app(appFolder());
-  ASSERT_TRUE(app.window());
-  EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"search string");
-  EXPECT_EQ(app.close(), 0u);
-  EXPECT_TRUE(GetFileAttributesW(settings().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 // Sets a variable of this program's environment, which the copies of
 // Kestrune it starts inherit, and restores it when it goes.
 class ScopedVariable {
@@ -109,6 +100,7 @@ class ListElsewhereTest : public HostileTest {
   std::vector<std::string> linesOf(const std::wstring& list) const {
     return nonEmptyLines(readListFile(list).value_or(""));
   }
+  void expectSettingsKeptPerUser(const std::wstring& programFolder) const;
 
   const std::wstring local = root / L"local";
   const std::wstring temp = root / L"temp";
@@ -160,6 +152,12 @@ TEST_F(ListElsewhereTest, NoPlaceForTheListIsSaid) {
   ASSERT_TRUE(shown);
   for (const std::wstring& place : places) EXPECT_NE(shown->text.find(place), std::wstring::npos) << toAnsi(place);
   EXPECT_TRUE(app.rows().empty());
+  // With a pattern at fault too, one message names both.
+  const std::optional<ShownMessage> both = app.searchExpectingMessage(L"hit", L"a\"b *.txt", data);
+  ASSERT_TRUE(both);
+  EXPECT_NE(both->text.find(L"\"a\"b\""), std::wstring::npos) << toAnsi(both->text);
+  EXPECT_NE(both->text.find(tempList()), std::wstring::npos) << toAnsi(both->text);
+  EXPECT_EQ(app.focused(), app.control(IDC_FILE_PATTERNS));
   removeTree(tempList());
   app.search(L"hit", L"*.txt", data);
   EXPECT_EQ(app.rows(), Rows{hit});
@@ -251,12 +249,11 @@ TEST_F(ListElsewhereTest, SettingsStayBesideAProgramThatTakesThem) {
 
 // Where the program folder takes no file and holds no settings file, the
 // settings go beside the list file in the per-user folder.
-TEST_F(ListElsewhereTest, AProgramFolderThatRefusesFilesKeepsTheSettingsPerUser) {
-  const char* folder = std::getenv("KESTRUNE_UNWRITABLE_APP");
-  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
-  const std::wstring unwritable = toWide(folder);
+// A program in `programFolder` that keeps no settings beside it: its inputs
+// come back after a restart, from the per-user file.
+void ListElsewhereTest::expectSettingsKeptPerUser(const std::wstring& programFolder) const {
   {
-    Kestrune app(unwritable);
+    Kestrune app(programFolder);
     ASSERT_TRUE(app.window());
     EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"search string");
     app.setText(IDC_SEARCH_TEXT, L"kept text");
@@ -265,16 +262,31 @@ TEST_F(ListElsewhereTest, AProgramFolderThatRefusesFilesKeepsTheSettingsPerUser)
     app.setChecked(IDC_SUBFOLDERS, true);
     ASSERT_EQ(app.close(), 0u);
   }
-  EXPECT_FALSE(fileExists(unwritable + L"\\kestrune_dir.ini"));
   const std::string saved = readFile(local + L"\\Kestrune\\kestrune_dir.ini").value_or("");
   EXPECT_NE(saved.find("searchstring=kept text"), std::string::npos) << saved;
-  Kestrune app(unwritable);
+  Kestrune app(programFolder);
   ASSERT_TRUE(app.window());
   EXPECT_EQ(app.text(IDC_SEARCH_TEXT), L"kept text");
   EXPECT_EQ(app.text(IDC_FILE_PATTERNS), L"*.log");
   EXPECT_EQ(app.text(IDC_FOLDER), data);
   EXPECT_EQ(app.checkState(IDC_SUBFOLDERS), BST_CHECKED);
   EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(ListElsewhereTest, AProgramFolderThatRefusesFilesKeepsTheSettingsPerUser) {
+  const char* folder = std::getenv("KESTRUNE_UNWRITABLE_APP");
+  if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring unwritable = toWide(folder);
+  expectSettingsKeptPerUser(unwritable);
+  EXPECT_FALSE(fileExists(unwritable + L"\\kestrune_dir.ini"));
+}
+
+// As the list file does in the same place.
+TEST_F(ListElsewhereTest, AFolderAtTheSettingsPathKeepsTheSettingsPerUserAndIsLeftAlone) {
+  makeFolder(settings());
+  expectSettingsKeptPerUser(appFolder());
+  EXPECT_TRUE(GetFileAttributesW(settings().c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_FALSE(fileExists(settings() + L"\\kestrune_dir.ini")) << "nothing is written into the folder";
 }
 
 // Candidates that are listed but hold nothing readable, beside one that holds

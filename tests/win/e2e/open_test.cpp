@@ -1,11 +1,16 @@
 // Opening a found file with its associated application.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 #include "harness/file_association.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/popup_menu.h"
+#include "harness/started_child.h"
 #include "harness/temp_folder.h"
+#include "harness/waiting.h"
 
 namespace {
 
@@ -305,6 +310,113 @@ TEST_F(OpenTest, AShortFolderAndNameOfExactly260CharactersAreShortenedFurther) {
   ASSERT_EQ(shortFolder.size() + file.size() - folder.size(), 260u);
   writeFile(L"\\\\?\\" + file, "x");
   expectOpenedShort(file);
+}
+
+// A file of exactly `length` characters under `base`, through folders of at
+// most 200 characters; its name ends with `extension`.
+std::wstring makeFileOfLength(const std::wstring& base, std::size_t length, const std::wstring& extension) {
+  std::size_t rest = length - base.size();  // each folder and the name cost a backslash too
+  std::vector<std::size_t> folders;
+  while (rest > 221) {
+    folders.push_back(std::min<std::size_t>(200, rest - 23));
+    rest -= 1 + folders.back();
+  }
+  const std::wstring file =
+      makeNestedFolders(base, folders) + L"\\" + std::wstring(rest - 1 - extension.size(), L'r') + extension;
+  writeFile(L"\\\\?\\" + file, "x");
+  return file;
+}
+
+// Every length the shell cannot take as it is, up to thousands of
+// characters, with and without an extension: the program lives on with its
+// rows, a file with an extension reaches its application under a path the
+// shell takes, and one without either is opened as the shell opens a file
+// of an unknown type or not at all, with a message.
+TEST_F(OpenTest, ResultsOfEveryLengthWithOrWithoutAnExtensionOpenAndTheProgramLivesOn) {
+  const std::size_t lengths[] = {260, 282, 696, 919, 1030, 1100, 1135, 2000, 3400, 3500};
+  std::map<std::wstring, std::wstring> extensionOf;
+  for (const std::size_t length : lengths)
+    for (const std::wstring extension : {L".kstest", L""}) {
+      const std::wstring base = data + L"\\" + std::to_wstring(length) + (extension.empty() ? L"n" : L"e");
+      makeFolder(base);
+      const std::wstring file = makeFileOfLength(base, length, extension);
+      ASSERT_EQ(file.size(), length);
+      extensionOf[file] = extension;
+    }
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"x", L"*", data, false, true);
+  const Rows rows = app.rows();
+  ASSERT_EQ(rows.size(), extensionOf.size());
+  std::size_t recorded = 0;
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const std::wstring& file = rows[static_cast<std::size_t>(row)];
+    SCOPED_TRACE(std::to_string(file.size()) + (extensionOf[file].empty() ? " without an extension" : " with one"));
+    // The last row's message box gone, the focus back on the list, so that
+    // Enter reaches it.
+    ASSERT_TRUE(waitFor(
+        [&] {
+          if (!IsWindowEnabled(app.window())) return false;
+          app.focus(IDC_RESULTS);
+          return app.focused() == app.control(IDC_RESULTS);
+        },
+        10000))
+        << "the list has no focus";
+    app.selectRow(row);
+    app.pressKey(VK_RETURN, L'\r');
+    app.settle();
+    if (!extensionOf[file].empty()) {
+      const auto lines = opened(recorded + 1);
+      ASSERT_EQ(lines.size(), recorded + 1) << "not opened";
+      recorded = lines.size();
+      const std::wstring received = openedFile(lines.back());
+      EXPECT_LT(received.size(), 260u) << toAnsi(received);
+      EXPECT_EQ(identityOf(received), identityOf(L"\\\\?\\" + file)) << toAnsi(received);
+    } else {
+      // Under Wine, mostly, the shell's own "no program configured"; on
+      // Windows its "Open with" instead. What counts is that the program
+      // lives on.
+      if (app.takeMessage(5000)) app.settle();
+    }
+    ASSERT_TRUE(app.running()) << "the program died";
+    EXPECT_EQ(app.rows(), rows);
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A folder found with an empty search text opens as folders do, in
+// Explorer, however long its path; the program lives on.
+TEST_F(OpenTest, ALongFolderResultOpensInExplorerAndTheProgramLivesOn) {
+  const std::wstring base = data + L"\\folders";
+  makeFolder(base);
+  const std::wstring shallow = makeNestedFolders(base, {200, 60});
+  std::vector<std::size_t> deeper(4, 200);
+  const std::wstring deep = makeNestedFolders(shallow, deeper);
+  ASSERT_GT(deep.size(), 1030u);
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*", base, false, true);
+  const Rows rows = app.rows();
+  for (const std::wstring& folder : {shallow, deep}) {
+    SCOPED_TRACE(folder.size());
+    const auto row = std::find(rows.begin(), rows.end(), folder);
+    ASSERT_NE(row, rows.end());
+    app.focus(IDC_RESULTS);
+    app.selectRow(static_cast<int>(row - rows.begin()));
+    app.pressKey(VK_RETURN, L'\r');
+    app.settle();
+    const StartedChild explorer(app.processId(), L"explorer.exe");
+    ASSERT_TRUE(explorer.found()) << "no Explorer";
+    const std::wstring commandLine = explorer.commandLine();
+    ASSERT_TRUE(commandLine.ends_with(L"\"")) << toAnsi(commandLine);
+    const std::size_t open = commandLine.rfind(L'"', commandLine.size() - 2);
+    const std::wstring given = commandLine.substr(open + 1, commandLine.size() - open - 2);
+    EXPECT_LT(given.size(), 260u) << toAnsi(given);
+    EXPECT_EQ(shortFormOf(given), shortFormOf(folder)) << toAnsi(given) << " names another folder";
+    ASSERT_TRUE(app.running()) << "the program died";
+    EXPECT_EQ(app.rows(), rows);
+  }
+  EXPECT_EQ(app.close(), 0u);
 }
 
 }  // namespace

@@ -345,4 +345,32 @@ TEST_F(ResultMenuTest, OpenContainingFolderOnALongResultGivesExplorerAShortPath)
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(ResultMenuTest, OpenContainingFolderOfAGoneResultInALongFolderGivesExplorerItsShortPath) {
+  const std::wstring folder = makeNestedFolders(data, {200, 293 - data.size() - 202});
+  ASSERT_EQ(folder.size(), 293u);
+  const std::wstring file = folder + L"\\gone.txt";
+  writeFile(L"\\\\?\\" + file, "x");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"", L"*.txt", data, false, true);
+  ASSERT_EQ(app.rows(), Rows{file});
+  ASSERT_TRUE(DeleteFileW((L"\\\\?\\" + file).c_str()));
+  rightClickList(app, pointInRow(app, 0));
+  const HWND menu = waitForPopupMenu(app);
+  ASSERT_TRUE(menu);
+  chooseByMnemonic(app, menu, L'f');
+  const StartedChild started(app.processId(), L"explorer.exe");
+  ASSERT_TRUE(started.found());
+  const std::wstring commandLine = started.commandLine();
+  ASSERT_TRUE(commandLine.ends_with(L"\"")) << toAnsi(commandLine);
+  const std::size_t open = commandLine.rfind(L'"', commandLine.size() - 2);
+  ASSERT_NE(open, std::wstring::npos) << toAnsi(commandLine);
+  const std::wstring given = commandLine.substr(open + 1, commandLine.size() - open - 2);
+  EXPECT_EQ(commandLine.find(L"/select"), std::wstring::npos) << toAnsi(commandLine);
+  EXPECT_LT(given.size(), 260u) << toAnsi(given);
+  EXPECT_EQ(shortFormOf(given), shortFormOf(folder)) << toAnsi(given) << " names another folder";
+  EXPECT_FALSE(shortFormOf(folder).empty());
+  EXPECT_EQ(app.close(), 0u);
+}
+
 }  // namespace

@@ -150,6 +150,12 @@ TEST_F(SettingsTest, BothFormsOfTheFileLoadExactlyIntoTheBoxes) {
        utf16File(L"[All]\r\nLeft=123\r\nTop=77\r\nWidth=520\r\nHeight=260\r\nsearchstring=" + Lodz + L"\r\nfilespec=" +
                  Lodz + L"\r\nparentfolder=" + Lodz + L"\r\nSubFolders=1\r\nCaseSensitive=1\r\n"),
        Lodz, Lodz, Lodz},
+      // As an editor may save a hand-edited file.
+      {"UTF-16 without its mark",
+       utf16File(L"[All]\r\nLeft=123\r\nTop=77\r\nWidth=520\r\nHeight=260\r\nsearchstring=" + Lodz + L"\r\nfilespec=" +
+                 Lodz + L"\r\nparentfolder=" + Lodz + L"\r\nSubFolders=1\r\nCaseSensitive=1\r\n")
+           .substr(2),
+       Lodz, Lodz, Lodz},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +170,67 @@ TEST_F(SettingsTest, BothFormsOfTheFileLoadExactlyIntoTheBoxes) {
     EXPECT_EQ(app.checkState(IDC_SUBFOLDERS), BST_CHECKED);
     EXPECT_EQ(readFile(settingsPath()), c.bytes) << "the load writes nothing";
     EXPECT_EQ(app.close(), 0u);
+  }
+}
+
+// A UTF-16 file, with its mark or without, is saved as UTF-16 with exactly
+// one mark wherever it is written into key by key (hidden, system, held
+// open), and wherever a text needs it; its values come back.
+TEST_F(SettingsTest, AUtf16FileWithOrWithoutItsMarkIsWrittenBackWithOneMark) {
+  const struct {
+    const char* name;
+    bool mark;
+    DWORD attributes;
+    bool heldOpen;
+    std::wstring searchText;
+  } cases[] = {
+      {"without its mark, written anew", false, FILE_ATTRIBUTE_NORMAL, false, Lodz + L" hit"},
+      {"without its mark, hidden", false, FILE_ATTRIBUTE_HIDDEN, false, L"plain text"},
+      {"without its mark, system", false, FILE_ATTRIBUTE_SYSTEM, false, Lodz + L" hit"},
+      {"without its mark, held open", false, FILE_ATTRIBUTE_NORMAL, true, L"plain text"},
+      {"with its mark, hidden", true, FILE_ATTRIBUTE_HIDDEN, false, Lodz + L" hit"},
+      {"with its mark, system", true, FILE_ATTRIBUTE_SYSTEM, false, L"plain text"},
+      {"with its mark, held open", true, FILE_ATTRIBUTE_NORMAL, true, Lodz + L" hit"},
+  };
+  const std::wstring folder = root / Lodz;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeTree(settingsPath());
+    const std::string marked =
+        utf16File(L"[All]\r\nsearchstring=" + c.searchText + L"\r\nfilespec=*.log\r\nparentfolder=" + folder +
+                  L"\r\nSubFolders=1\r\nExtra=kept\r\n");
+    writeSettings(c.mark ? marked : marked.substr(2));
+    ASSERT_TRUE(SetFileAttributesW(settingsPath().c_str(), c.attributes));
+    {
+      Kestrune app(appFolder());
+      ASSERT_TRUE(app.window());
+      EXPECT_EQ(app.text(IDC_SEARCH_TEXT), c.searchText);
+      app.setText(IDC_FILE_PATTERNS, L"*.txt");
+      app.settle();
+      const HANDLE holder = c.heldOpen
+                                ? CreateFileW(settingsPath().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, 0, nullptr)
+                                : INVALID_HANDLE_VALUE;
+      EXPECT_EQ(app.close(), 0u);
+      if (holder != INVALID_HANDLE_VALUE) CloseHandle(holder);
+    }
+    const std::string saved = readFile(settingsPath()).value_or("");
+    ASSERT_EQ(saved.rfind("\xFF\xFE", 0), 0u) << "no mark";
+    // After its one mark, the text itself: no second mark, whether as one
+    // or read as 8-bit text and converted.
+    const std::wstring text(reinterpret_cast<const wchar_t*>(saved.data() + 2), (saved.size() - 2) / 2);
+    EXPECT_EQ(text.rfind(L"[All]\r\n", 0), 0u) << toAnsi(text.substr(0, 20));
+    // Written into key by key, a file keeps the keys that no save writes.
+    const bool keyByKey = c.attributes != FILE_ATTRIBUTE_NORMAL || c.heldOpen;
+    EXPECT_EQ(text.find(L"Extra=kept") != std::wstring::npos, keyByKey) << toAnsi(text);
+    Kestrune app(appFolder());
+    ASSERT_TRUE(app.window());
+    EXPECT_EQ(app.text(IDC_SEARCH_TEXT), c.searchText);
+    EXPECT_EQ(app.text(IDC_FILE_PATTERNS), L"*.txt");
+    EXPECT_EQ(app.text(IDC_FOLDER), folder);
+    EXPECT_EQ(app.checkState(IDC_SUBFOLDERS), BST_CHECKED);
+    EXPECT_EQ(app.close(), 0u);
+    SetFileAttributesW(settingsPath().c_str(), FILE_ATTRIBUTE_NORMAL);
   }
 }
 

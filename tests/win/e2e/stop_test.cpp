@@ -144,6 +144,100 @@ TEST_F(StopTest, TheStopButtonStopsTheSearchKeepsItsRowsAndItsPressStartsNoOther
   EXPECT_EQ(app.close(), 0u);
 }
 
+// What stops a search from the keyboard on the Stop button.
+enum class StopKey { Space, Enter, AltS };
+
+const char* nameOf(StopKey key) {
+  switch (key) {
+    case StopKey::Space:
+      return "Space on the focused button";
+    case StopKey::Enter:
+      return "Enter on the focused button";
+    case StopKey::AltS:
+      return "Alt+S from the text box";
+  }
+  return "";
+}
+
+// Once a search has stopped, no other starts from input that waited in the
+// queue: the button keeps its caption for a while, and not every row came.
+void expectNoSearchAfterTheStop(const Kestrune& app) {
+  EXPECT_FALSE(waitFor([&] { return searching(app); }, 1500)) << "a new search started after the stop";
+  EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Search");
+  EXPECT_TRUE(app.answers());
+  const LRESULT rows = rowCount(app);
+  EXPECT_GT(rows, 0) << "the rows found so far are kept";
+  EXPECT_LT(rows, LargeTreeMatches) << "a new search listed everything";
+}
+
+TEST_F(StopTest, SpaceEnterOrAltSOnTheStopButtonStopTheSearchAndStartNoOther) {
+  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  inFront(app);
+  for (const StopKey key : {StopKey::Space, StopKey::Enter, StopKey::AltS}) {
+    SCOPED_TRACE(nameOf(key));
+    // Enter on the button starts the search, the key still down as it runs
+    // for a user's; Alt+S works wherever the focus is.
+    app.focus(key == StopKey::AltS ? IDC_SEARCH_TEXT : IDC_SEARCH_BUTTON);
+    app.pressKey(VK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience))
+        << "the last search's rows still show";
+    ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+    ASSERT_FALSE(app.answers()) << "the search ended by itself";
+    if (key == StopKey::Space) tapKeys({VK_SPACE});
+    if (key == StopKey::Enter) tapKeys({VK_RETURN});
+    if (key == StopKey::AltS) tapKeys({VK_MENU, 'S'});
+    ASSERT_TRUE(waitFor([&] { return app.answers(); }, 10000)) << "the key did not stop the search";
+    expectNoSearchAfterTheStop(app);
+    EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A window of the test's own, brought to the front, away from the program's.
+class WindowInFront {
+ public:
+  WindowInFront()
+      : window_(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr)) {
+    SetForegroundWindow(window_);
+  }
+  WindowInFront(const WindowInFront&) = delete;
+  WindowInFront& operator=(const WindowInFront&) = delete;
+  ~WindowInFront() { DestroyWindow(window_); }
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+TEST_F(StopTest, AClickOnStopWithAnotherWindowInFrontStopsTheSearchAndStartsNoOther) {
+  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  inFront(app);
+  const HWND button = app.control(IDC_SEARCH_BUTTON);
+  const RECT buttonOnScreen = screenRect(button);
+  app.pressKey(VK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience));
+  ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+  const WindowInFront other;
+  ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == other.get(); }, 5000))
+      << "the other window is not in front";
+  RECT overlap;
+  const RECT otherRect = screenRect(other.get());
+  ASSERT_FALSE(IntersectRect(&overlap, &otherRect, &buttonOnScreen)) << "the other window covers the button";
+  ASSERT_FALSE(app.answers()) << "the search ended by itself";
+  movePointer(centreOf(buttonOnScreen));
+  clickMouse();
+  ASSERT_TRUE(waitFor([&] { return app.answers(); }, 10000)) << "the click did not stop the search";
+  expectNoSearchAfterTheStop(app);
+  EXPECT_EQ(GetForegroundWindow(), app.window()) << "the clicked window did not come to the front";
+  EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(StopTest, EscapeStopsTheSearchWhileALargeFileIsRead) {
   const std::wstring data = root / L"data";
   const std::wstring first = putFile(data, L"a.txt", "a hit");
@@ -167,6 +261,84 @@ TEST_F(StopTest, EscapeStopsTheSearchWhileALargeFileIsRead) {
   EXPECT_LT(GetTickCount() - pressed, 1000u) << "the window waited for the large file's end";
   EXPECT_EQ(app.rows(), Rows{first});
   EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// The keys are looked at every few milliseconds from the search's start on:
+// a press soon after it is answered as soon as one later.
+TEST_F(StopTest, EscapeSoonAfterTheStartIsAnsweredWithinASecond) {
+  const std::wstring data = root / L"data";
+  makeFolder(data);
+  makeSparseFile(data + L"\\big.bin", 64LL << 30);
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  SetForegroundWindow(app.window());
+  app.settle();
+  ASSERT_EQ(GetForegroundWindow(), app.window());
+  app.startSearch(L"hit", L"big.bin", data);
+  ASSERT_TRUE(waitFor([&] { return searching(app); }, Patience));
+  const DWORD started = GetTickCount();
+  // Deliberately between two looks of a slower pace, not a wait for a state.
+  while (GetTickCount() - started < 200) Sleep(5);
+  ASSERT_TRUE(searching(app)) << "the large file was read to its end";
+  const DWORD pressed = GetTickCount();
+  tapKeys({VK_ESCAPE});
+  ASSERT_TRUE(waitFor([&] { return app.answers(); }, Patience));
+  EXPECT_LT(GetTickCount() - pressed, 1000u) << "the stop was looked at too seldom";
+  EXPECT_TRUE(app.rows().empty());
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// A stopped search did not run to its end: it says nothing about the
+// patterns it passed over. (Stopped by the button, whose press is dropped,
+// so that nothing else would close a message box at once.)
+TEST_F(StopTest, AStoppedSearchNamesNoPatternItPassedOver) {
+  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  inFront(app);
+  app.setText(IDC_FILE_PATTERNS, L"*.txt a\"b");
+  app.pressKey(VK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience));
+  ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+  movePointer(centreOf(screenRect(app.control(IDC_SEARCH_BUTTON))));
+  clickMouse();
+  ASSERT_TRUE(waitFor([&] { return !searching(app); }, 10000)) << "the click did not stop the search";
+  const std::optional<ShownMessage> shown = app.takeMessage(1000);
+  EXPECT_FALSE(shown) << toAnsi(shown ? shown->text : L"");
+  EXPECT_LT(rowCount(app), LargeTreeMatches);
+  EXPECT_EQ(app.close(), 0u);
+}
+
+// Another copy's search holds the list file: this one waits, and Escape ends
+// the waiting with nothing to say, its list empty.
+TEST_F(StopTest, EscapeWhileWaitingForAnotherCopysSearchSaysNothing) {
+  const std::wstring data = root / L"data";
+  putFile(data, L"a.txt", "a hit");
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  const UniqueHandle lock(CreateFileW((appFolder() + L"\\kestrune_dir.lock").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(lock);
+  OVERLAPPED at{};
+  ASSERT_TRUE(LockFileEx(lock.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+  SetForegroundWindow(app.window());
+  app.settle();
+  ASSERT_EQ(GetForegroundWindow(), app.window());
+  app.startSearch(L"hit", L"*.txt", data);
+  ASSERT_TRUE(waitFor([&] { return searching(app); }, Patience));
+  // Still waiting a while later.
+  EXPECT_FALSE(waitFor([&] { return app.answers(); }, 500));
+  tapKeys({VK_ESCAPE});
+  ASSERT_TRUE(waitFor([&] { return !searching(app); }, 10000)) << "Escape did not end the waiting";
+  const std::optional<ShownMessage> shown = app.takeMessage(1000);
+  EXPECT_FALSE(shown) << toAnsi(shown ? shown->text : L"");
+  EXPECT_TRUE(app.rows().empty());
+  UnlockFileEx(lock.get(), 0, 1, 0, &at);
+  app.settle();
+  app.search(L"hit", L"*.txt", data);
+  EXPECT_EQ(app.rows().size(), 1u) << "once the other copy is done, the search runs";
   EXPECT_EQ(app.close(), 0u);
 }
 

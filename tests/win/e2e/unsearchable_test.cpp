@@ -153,6 +153,68 @@ TEST_F(UnsearchableTest, PatternsThatCannotBeListedAreNamedAfterTheOthersSearch)
   EXPECT_EQ(app.close(), 0u);
 }
 
+// Every fault is named in the one message, and the focus is on the box of
+// the first; a pattern that makes the path too long is that pattern's fault.
+TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage) {
+  const std::wstring missing = root / L"Projetcs";
+  const std::wstring longPattern = std::wstring(250, L'p') + L"*.txt";
+  const struct {
+    const char* name;
+    std::wstring patterns, folder;
+    std::vector<std::wstring> named;
+    std::vector<std::wstring> notNamed;
+    int focus;
+  } cases[] = {
+      {"a missing folder and a pattern with a quote",
+       L"a\"b *.txt",
+       missing,
+       {L"\"" + missing + L"\"", L"\"a\"b\""},
+       {},
+       IDC_FOLDER},
+      {"a folder with a quote and a variable",
+       L"*.txt",
+       root / L"a\"b%OS%",
+       {L"double quote", L"%OS%"},
+       {},
+       IDC_FOLDER},
+      {"a missing folder pasted with its quotes",
+       L"*.txt",
+       L"\"" + missing + L"\"",
+       {L"\"" + missing + L"\""},
+       {L"\"\""},
+       IDC_FOLDER},
+      {"a quote and a variable in two patterns, and nothing else to list",
+       L"a\"b %OS%*",
+       data,
+       {L"\"a\"b\"", L"\"%OS%*\""},
+       {},
+       IDC_FILE_PATTERNS},
+      {"one pattern that makes the path too long",
+       longPattern,
+       data,
+       {L"\"" + longPattern + L"\"", L"260"},
+       {L"The folder"},
+       IDC_FILE_PATTERNS},
+  };
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    app.search(L"", L"*.txt", data);  // rows that the refusal must clear
+    ASSERT_FALSE(app.rows().empty());
+    const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", c.patterns, c.folder);
+    ASSERT_TRUE(shown);
+    for (const std::wstring& piece : c.named)
+      EXPECT_NE(shown->text.find(piece), std::wstring::npos) << fromWide(piece) << " in " << fromWide(shown->text);
+    for (const std::wstring& piece : c.notNamed)
+      EXPECT_EQ(shown->text.find(piece), std::wstring::npos) << fromWide(piece) << " in " << fromWide(shown->text);
+    EXPECT_TRUE(app.rows().empty());
+    EXPECT_EQ(app.focused(), app.control(c.focus));
+    EXPECT_FALSE(app.takeMessage(300)) << "a second message";
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
 // The interpreter is not long-path aware: given folder\pattern of 260
 // characters or more, Wine's DIR lists the program's current folder instead.
 // Such a folder is listed through its short form, and its rows are spelled
