@@ -5,13 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#if defined(_MSC_VER)
-#include <intrin.h>
-#define KESTRUNE_TARGET(features)
-#else
-#include <immintrin.h>
-#define KESTRUNE_TARGET(features) __attribute__((target(features)))
-#endif
+#include "engine/vector_target.h"
 
 namespace {
 

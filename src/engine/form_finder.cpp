@@ -7,14 +7,7 @@
 #include <unordered_map>
 
 #include "engine/containment.h"
-
-#if defined(_MSC_VER)
-#include <intrin.h>
-#define KESTRUNE_TARGET(features)
-#else
-#include <immintrin.h>
-#define KESTRUNE_TARGET(features) __attribute__((target(features)))
-#endif
+#include "engine/vector_target.h"
 
 namespace {
 

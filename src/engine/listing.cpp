@@ -41,11 +41,13 @@ std::optional<std::u16string> shortFolderOf(const std::u16string& folder) {
 }
 
 // What DIR is given for one pattern: a folder and the pattern below it, and
-// the folder as the file system spells it, under which the rows are spelled.
+// the folder as the file system spells it, under which the rows are spelled;
+// `listed` is the folder whose entries a bare listing names, so spelled.
 struct InterpreterFolder {
   std::u16string given;
   std::u16string pattern;
   std::u16string spelled;
+  std::u16string listed;
   PatternProblem problem = PatternProblem::None;
 };
 
@@ -63,25 +65,20 @@ InterpreterFolder folderForInterpreter(const std::u16string& folder, const std::
                                  : separator == std::u16string::npos ? pattern
                                                                      : pattern.substr(separator + 1);
     const std::optional<std::u16string> shortFolder = shortFolderOf(toList);
-    if (!shortFolder) return {{}, {}, {}, PatternProblem::FolderUnspellable};
-    if (!interpreterTakes(searchPath(*shortFolder, below))) return {{}, {}, {}, PatternProblem::SearchPathTooLong};
-    return {*shortFolder, below, toList};
+    if (!shortFolder) return {{}, {}, {}, {}, PatternProblem::FolderUnspellable};
+    if (!interpreterTakes(searchPath(*shortFolder, below))) return {{}, {}, {}, {}, PatternProblem::SearchPathTooLong};
+    return {*shortFolder, below, toList, toList};
   }
-  if (interpreterTakes(searchPath(folder, pattern))) return {folder, pattern, folder};
+  if (interpreterTakes(searchPath(folder, pattern))) return {folder, pattern, folder, toList};
   const std::optional<std::u16string> shortFolder = shortFolderOf(folder);
   if (!shortFolder || !interpreterTakes(searchPath(*shortFolder, pattern)))
-    return {{}, {}, {}, PatternProblem::SearchPathTooLong};
-  return {*shortFolder, pattern, folder};
+    return {{}, {}, {}, {}, PatternProblem::SearchPathTooLong};
+  return {*shortFolder, pattern, folder, toList};
 }
 
 std::u16string resolvedFolder(const std::u16string& folder) {
   const std::optional<std::wstring> full = resolvedPath(folderAsListed(folder));
   return full ? normalizeFolder(toUtf16(*full)) : folder;
-}
-
-// The folder whose entries DIR names in a bare listing of folder\pattern.
-std::u16string bareListedFolder(const std::u16string& folder, const std::u16string& pattern) {
-  return listedFolder(folder, pattern, mayNameFolder(pattern) && folderExactlyAt(searchPath(folder, pattern)));
 }
 
 // The folder as DIR will take it, with a backslash where it names a drive or
@@ -188,7 +185,7 @@ ListingPlan planListing(const SearchRequest& request, const std::wstring& listFi
     // form DIR was given.
     ListedFolder listed;
     if (request.listingSwitches == BareSwitches) {
-      listed.folder = bareListedFolder(folder.spelled, folder.pattern);
+      listed.folder = folder.listed;
     } else {
       // DIR writes the folder it was given from its root, a relative one too.
       listed.givenAs = resolvedFolder(folder.given);

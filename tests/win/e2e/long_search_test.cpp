@@ -13,6 +13,7 @@
 #include "harness/screen_pixels.h"
 #include "harness/temp_folder.h"
 #include "harness/waiting.h"
+#include "harness/window_in_front.h"
 
 namespace {
 
@@ -50,23 +51,6 @@ void startAndWaitForARow(const Kestrune& app, const std::wstring& tree) {
   ASSERT_TRUE(waitFor([&] { return darkPixelsOfTheList(app) > 0; }, Patience)) << "no row was drawn";
   ASSERT_TRUE(searching(app)) << "the search ended by itself";
 }
-
-// A window of the test's own, brought to the front.
-class WindowInFront {
- public:
-  WindowInFront()
-      : window_(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    SetForegroundWindow(window_);
-  }
-  WindowInFront(const WindowInFront&) = delete;
-  WindowInFront& operator=(const WindowInFront&) = delete;
-  ~WindowInFront() { DestroyWindow(window_); }
-  HWND get() const { return window_; }
-
- private:
-  HWND window_;
-};
 
 class LongSearchTest : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "harness/screen_pixels.h"
 #include "harness/temp_folder.h"
 #include "harness/waiting.h"
+#include "harness/window_in_front.h"
 #include "platform/unique_handle.h"
 
 namespace {
@@ -194,23 +195,6 @@ TEST_F(StopTest, SpaceEnterOrAltSOnTheStopButtonStopTheSearchAndStartNoOther) {
   }
   EXPECT_EQ(app.close(), 0u);
 }
-
-// A window of the test's own, brought to the front, away from the program's.
-class WindowInFront {
- public:
-  WindowInFront()
-      : window_(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr)) {
-    SetForegroundWindow(window_);
-  }
-  WindowInFront(const WindowInFront&) = delete;
-  WindowInFront& operator=(const WindowInFront&) = delete;
-  ~WindowInFront() { DestroyWindow(window_); }
-  HWND get() const { return window_; }
-
- private:
-  HWND window_;
-};
 
 TEST_F(StopTest, AClickOnStopWithAnotherWindowInFrontStopsTheSearchAndStartsNoOther) {
   if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
