@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/containment.h"
+#include "engine/match/containment.h"
 
 struct ContainmentCase {
   std::string name;

@@ -9,7 +9,7 @@
 
 #include "clock.h"
 #include "containment_cases.h"
-#include "engine/form_finder.h"
+#include "engine/match/form_finder.h"
 #include "support/lower_maps.h"
 #include "support/unit_lowerings.h"
 

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/candidate_test.h"
-#include "engine/list_file_lines.h"
-#include "engine/listing_rules.h"
+#include "engine/listing/list_file_lines.h"
+#include "engine/listing/listing_rules.h"
+#include "engine/scan/candidate_check.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/utf16.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 
 // The candidate paths of a list file, as the scan composes them.
 std::vector<std::wstring> candidates(const SearchRequest& request, const std::wstring& listFile);

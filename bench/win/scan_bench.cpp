@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "clock.h"
-#include "engine/candidate_test.h"
-#include "engine/list_file.h"
-#include "engine/listing.h"
-#include "engine/scan.h"
-#include "engine/search.h"
+#include "engine/listing/list_file.h"
+#include "engine/listing/listing.h"
+#include "engine/scan/candidate_check.h"
+#include "engine/scan/scan.h"
+#include "engine/scan/search.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"

@@ -36,19 +36,19 @@
 #include <vector>
 
 #include "clock.h"
-#include "engine/candidate_test.h"
-#include "engine/list_file.h"
-#include "engine/listing.h"
-#include "engine/listing_rules.h"
-#include "engine/scan.h"
-#include "engine/search.h"
-#include "platform/utf16.h"
+#include "engine/listing/list_file.h"
+#include "engine/listing/listing.h"
+#include "engine/listing/listing_rules.h"
+#include "engine/scan/candidate_check.h"
+#include "engine/scan/scan.h"
+#include "engine/scan/search.h"
 #include "harness/console_start.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/temp_folder.h"
 #include "platform/ansi_text.h"
 #include "platform/system_code_page.h"
+#include "platform/utf16.h"
 #include "read_floor.h"
 
 namespace {
@@ -143,8 +143,7 @@ double timeFloor(const std::vector<std::wstring>& paths, int runs) {
 }
 
 void listWithConsole(const SearchRequest& request, const std::wstring& listFile) {
-  for (const ListingCommand& command : listingCommands(request, listFile))
-    runWithConsoleAndWait(command.commandLine);
+  for (const ListingCommand& command : listingCommands(request, listFile)) runWithConsoleAndWait(command.commandLine);
 }
 
 // The times taken in the detached copy, where there is no console.
@@ -160,8 +159,7 @@ int listWithoutConsole(const std::wstring& folder, const std::wstring& patterns,
                        const std::wstring& resultFile) {
   const SearchRequest request = listingRequest(folder, patterns);
   const std::wstring listFile = resultFile + L".list";
-  const double program = timeListing(
-      listFile, runs, [&] { runListingCommands(listingCommands(request, listFile)); });
+  const double program = timeListing(listFile, runs, [&] { runListingCommands(listingCommands(request, listFile)); });
   const double before = timeListing(listFile, runs, [&] { listWithConsole(request, listFile); });
   const double floor = timeFloor(candidates(request, listFile), runs);
   const FirstRowTimes first = timeFirstRow(folder, patterns, listFile, runs);

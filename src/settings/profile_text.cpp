@@ -2,6 +2,8 @@
 
 namespace {
 
+bool beginsWith(std::string_view bytes, std::string_view prefix) { return bytes.substr(0, prefix.size()) == prefix; }
+
 // The readers trim white space and Ctrl-Z.
 template <class Char>
 bool isTrimmed(Char c) {
@@ -64,3 +66,13 @@ std::u16string_view firstLineOf(std::u16string_view text) { return firstLine(tex
 
 std::string profileReadBack(std::string_view written) { return readBack(written); }
 std::u16string profileReadBack(std::u16string_view written) { return readBack(written); }
+
+bool isUtf16WithoutMark(std::string_view bytes) {
+  if (bytes.empty() || bytes.size() % 2 != 0) return false;
+  for (const std::string_view mark :
+       {std::string_view("\xFF\xFE"), std::string_view("\xFE\xFF"), std::string_view("\xEF\xBB\xBF")})
+    if (beginsWith(bytes, mark)) return false;
+  for (std::size_t odd = 1; odd < bytes.size(); odd += 2)
+    if (bytes[odd] == '\0') return true;
+  return false;
+}

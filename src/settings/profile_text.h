@@ -18,3 +18,9 @@ std::u16string_view firstLineOf(std::u16string_view text);
 // What a private-profile reader makes of a written value.
 std::string profileReadBack(std::string_view written);
 std::u16string profileReadBack(std::u16string_view written);
+
+// Whether `bytes` are UTF-16 (little-endian) text without its byte-order
+// mark, as some editors save a hand-edited file: an even number of bytes,
+// no mark of any form, and a NUL byte at an odd offset, the high byte of an
+// ASCII character. An 8-bit settings file holds no NUL byte.
+bool isUtf16WithoutMark(std::string_view bytes);

@@ -9,7 +9,7 @@
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/unique_handle.h"
-#include "settings/text_form.h"
+#include "settings/profile_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // alone. False when the file cannot be read or written.
 bool holdAsUtf16(const std::wstring& path);
 
-// Whether the file at `path` is UTF-16 without its mark (see text_form.h).
+// Whether the file at `path` is UTF-16 without its mark (see profile_text.h).
 bool isUtf16FileWithoutMark(const std::wstring& path);
 
 // A copy, with its mark, of a UTF-16 file without one, for the readers: a

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/search.h"
+#include "engine/scan/search.h"
 #include "window/controls.h"
 #include "window/cue_banners.h"
 #include "window/dialog_template.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/result_sink.h"
+#include "engine/scan/result_sink.h"
 #include "window/search_report.h"
 #include "window/stop_input.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 
 namespace {
 

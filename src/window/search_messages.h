@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/search_refusal.h"
+#include "engine/listing/search_refusal.h"
 
 // `systemText` is the system's message for the refusal's error, if it has one.
 std::u16string refusalMessage(const SearchRefusal& refusal, std::u16string_view systemText);

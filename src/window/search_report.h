@@ -2,7 +2,7 @@
 // What a search had to tell the user, kept until its wait is over.
 #include <vector>
 
-#include "engine/search_refusal.h"
+#include "engine/listing/search_refusal.h"
 
 struct SearchReport {
   std::vector<SearchRefusal> refusals;  // the search did not run, for each of these

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 #include "platform/ansi_text.h"
 #include "platform/utf16.h"
 #include "settings/settings_file.h"

@@ -1,6 +1,6 @@
 #include "window/window_search.h"
 
-#include "engine/search.h"
+#include "engine/scan/search.h"
 #include "platform/utf16.h"
 #include "window/controls.h"
 #include "window/results.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The search engine's inputs and outputs, as the main window holds them.
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 #include "window/search_report.h"
 #include "window/stop_input.h"
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/containment.h"
-#include "engine/form_finder.h"
-#include "engine/stream_search.h"
+#include "engine/match/containment.h"
+#include "engine/match/form_finder.h"
+#include "engine/scan/stream_search.h"
 #include "support/code_pages.h"
 #include "support/form_reference.h"
 #include "support/lower_maps.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/list_file_lines.h"
-#include "engine/listing_rules.h"
+#include "engine/listing/list_file_lines.h"
+#include "engine/listing/listing_rules.h"
 
 namespace {
 std::vector<std::u16string> read(const std::string& bytes, std::size_t piece) {

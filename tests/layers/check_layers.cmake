@@ -1,21 +1,40 @@
 cmake_minimum_required(VERSION 3.20)
-# Fails when a file of one source folder includes a header of a folder that
-# it must not know: window -> engine -> platform, window -> settings -> platform.
+# Fails when a source file includes a header of a folder that it must not
+# know: window -> engine -> platform, window -> settings -> platform; inside
+# the engine, scan -> match and scan -> listing, and a file of the engine
+# lies in one of those parts.
 set(allowed_platform platform)
 set(allowed_engine engine platform)
 set(allowed_settings settings platform)
 set(allowed_window window engine settings platform)
+set(engine_parts match listing scan)
+set(allowed_engine_match match)
+set(allowed_engine_listing listing)
+set(allowed_engine_scan scan match listing)
 
 set(faults "")
 foreach(folder platform engine settings window)
   file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
   foreach(source IN LISTS sources)
+    file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+    set(part "")
+    if(folder STREQUAL "engine")
+      string(REGEX REPLACE "^engine/([a-z_]+)/.*" "\\1" part "${name}")
+      if(NOT part IN_LIST engine_parts)
+        string(APPEND faults "  ${name}: outside the engine's parts (${engine_parts})\n")
+        continue()
+      endif()
+    endif()
     file(STRINGS "${source}" includes REGEX "^#include \"[a-z_]+/")
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" target "${line}")
       if(NOT target IN_LIST allowed_${folder})
-        file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
         string(APPEND faults "  ${name}: ${line}\n")
+      elseif(part AND target STREQUAL "engine")
+        string(REGEX REPLACE "^#include \"engine/([a-z_]+)/.*" "\\1" targetPart "${line}")
+        if(NOT targetPart IN_LIST allowed_engine_${part})
+          string(APPEND faults "  ${name}: ${line}\n")
+        endif()
       endif()
     endforeach()
   endforeach()

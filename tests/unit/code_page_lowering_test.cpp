@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "engine/whole_characters.h"
+#include "engine/match/whole_characters.h"
 #include "support/code_pages.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/containment.h"
+#include "engine/match/containment.h"
 #include "support/lower_maps.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/containment.h"
+#include "engine/match/containment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "engine/form_finder.h"
+#include "engine/match/form_finder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "engine/stream_search.h"
+#include "engine/scan/stream_search.h"
 #include "support/form_reference.h"
 #include "support/memory_source.h"
 #include "support/unit_lowerings.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/in_order_release.h"
+#include "engine/scan/in_order_release.h"
 
 namespace {
 

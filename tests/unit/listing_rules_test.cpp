@@ -1,4 +1,4 @@
-#include "engine/listing_rules.h"
+#include "engine/listing/listing_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <optional>
 
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 
 namespace {
 

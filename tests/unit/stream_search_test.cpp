@@ -1,6 +1,6 @@
-#include "engine/stream_search.h"
+#include "engine/scan/stream_search.h"
 
-#include "engine/whole_characters.h"
+#include "engine/match/whole_characters.h"
 #include "support/code_pages.h"
 #include "support/form_finders.h"
 #include "support/memory_source.h"

@@ -1,4 +1,4 @@
-#include "engine/whole_characters.h"
+#include "engine/match/whole_characters.h"
 
 #include <gtest/gtest.h>
 

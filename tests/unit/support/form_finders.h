@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/form_finder.h"
-#include "engine/text_forms.h"
+#include "engine/match/form_finder.h"
+#include "engine/match/text_forms.h"
 
 inline FormFinder ansiOnlyFinder(std::string_view needle, const LowerMap& fold = identityLowerMap(),
                                  const CodePageFacts& facts = {}) {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text_forms.h"
+#include "engine/match/text_forms.h"
 #include "platform/unit_lowering.h"
 #include "support/code_pages.h"
 #include "support/lower_maps.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/containment.h"
+#include "engine/match/containment.h"
 #include "platform/code_page_facts.h"
 
 // A to Z only, as every code page lowers them.

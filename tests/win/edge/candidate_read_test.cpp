@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "engine/candidate_test.h"
+#include "engine/scan/candidate_check.h"
 #include "harness/temp_folder.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
@@ -39,7 +39,7 @@ TEST(CandidateReadTest, ALargeCandidateAsksAsItIsReadAndAStopMakesItNoMatch) {
       {"never stopped", 0, true}, {"stopped at the first ask", 1, false}, {"stopped at the fifth ask", 5, false}};
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    CandidateTest test(SearchNeedle{u"hit", "hit", false}, systemCodePageFacts());
+    CandidateCheck test(SearchNeedle{u"hit", "hit", false}, systemCodePageFacts());
     int asks = 0;
     const bool found = test.holdsNeedle(path, [&] { return ++asks == c.stopAtAsk; });
     EXPECT_EQ(found, c.found);

@@ -4,15 +4,15 @@
 
 #include <windows.h>
 
-#include "engine/scan.h"
-#include "engine/search.h"
+#include "engine/scan/scan.h"
+#include "engine/scan/search.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
 #include "platform/ansi_text.h"
-#include "platform/utf16.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
+#include "platform/utf16.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 
 #include <optional>
 
-#include "engine/listing.h"
-#include "engine/search.h"
+#include "engine/listing/listing.h"
+#include "engine/scan/search.h"
 #include "harness/files.h"
 #include "harness/import_patch.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
-#include "platform/utf16.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
+#include "platform/utf16.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <windows.h>
 
-#include "engine/list_file.h"
-#include "engine/listing.h"
-#include "engine/scan.h"
-#include "engine/search.h"
+#include "engine/listing/list_file.h"
+#include "engine/listing/listing.h"
+#include "engine/scan/scan.h"
+#include "engine/scan/search.h"
 #include "harness/child_process.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
@@ -165,8 +165,8 @@ struct StopSoonAfterTheFirstRow final : ResultSink {
 TEST_F(ListAndScanTest, AStopWhileTheInterpreterIsSilentEndsItAtOnce) {
   SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", L"20000");
   StopSoonAfterTheFirstRow sink;
-  listAndScan(requestOf(true), SearchNeedle{}, list, 0, {writerCommand(list, {L"C:\\first.txt\\n", L"C:\\late.txt\\n"})},
-              systemCodePageFacts(), sink);
+  listAndScan(requestOf(true), SearchNeedle{}, list, 0,
+              {writerCommand(list, {L"C:\\first.txt\\n", L"C:\\late.txt\\n"})}, systemCodePageFacts(), sink);
   const ULONGLONG stoppedAfter = GetTickCount64() - sink.firstRowAt;
   SetEnvironmentVariableW(L"KESTRUNE_PIECE_PAUSE", nullptr);
   EXPECT_EQ(sink.rows, Rows{L"C:\\first.txt"});

@@ -5,11 +5,11 @@
 
 #include <thread>
 
-#include "engine/candidate_test.h"
-#include "engine/search.h"
-#include "engine/list_file.h"
-#include "engine/listing.h"
-#include "engine/scan.h"
+#include "engine/listing/list_file.h"
+#include "engine/listing/listing.h"
+#include "engine/scan/candidate_check.h"
+#include "engine/scan/scan.h"
+#include "engine/scan/search.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"

@@ -4,13 +4,13 @@
 
 #include <windows.h>
 
-#include "engine/listing.h"
-#include "engine/listing_rules.h"
+#include "engine/listing/listing.h"
+#include "engine/listing/listing_rules.h"
+#include "engine/scan/search.h"
 #include "harness/console_start.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"
-#include "engine/search.h"
 #include "platform/ansi_text.h"
 #include "platform/utf16.h"
 

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 #include "harness/files.h"
 #include "harness/temp_folder.h"
 #include "platform/ansi_text.h"
@@ -33,8 +33,7 @@ std::string describe(const SearchRequest& r) {
   std::ostringstream text;
   const auto ansi = [](const std::u16string& t) { return toAnsi(toSystemWide(t)); };
   text << '"' << r.searchText << "\" \"" << ansi(r.filePatterns) << "\" \"" << ansi(r.folder) << "\" \""
-       << ansi(r.typedFolder) << "\" "
-       << r.caseSensitive << ' ' << r.subfolders << " \"" << r.listingSwitches << '"';
+       << ansi(r.typedFolder) << "\" " << r.caseSensitive << ' ' << r.subfolders << " \"" << r.listingSwitches << '"';
   return text.str();
 }
 

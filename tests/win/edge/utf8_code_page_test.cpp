@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-#include "engine/candidate_test.h"
-#include "engine/scan.h"
-#include "engine/search.h"
+#include "engine/scan/candidate_check.h"
+#include "engine/scan/scan.h"
+#include "engine/scan/search.h"
 #include "harness/files.h"
 #include "harness/row_collector.h"
 #include "harness/temp_folder.h"

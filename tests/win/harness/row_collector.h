@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/result_sink.h"
+#include "engine/scan/result_sink.h"
 #include "platform/ansi_text.h"
 
 struct RowCollector final : ResultSink {

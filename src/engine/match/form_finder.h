@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/text_forms.h"
+#include "engine/match/text_forms.h"
 #include "platform/code_page_facts.h"
 #include "platform/unit_lowering.h"
 

@@ -1,4 +1,4 @@
-#include "engine/stream_search.h"
+#include "engine/scan/stream_search.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
-#include "engine/listing.h"
+#include "engine/listing/listing.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "engine/listing_rules.h"
+#include "engine/listing/listing_rules.h"
 #include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/long_path.h"

@@ -1,8 +1,8 @@
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 
 #include <algorithm>
 
-#include "engine/listing_rules.h"
+#include "engine/listing/listing_rules.h"
 
 SearchRequest requestFrom(const SearchInputs& inputs) {
   SearchRequest request;

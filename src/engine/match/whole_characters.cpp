@@ -1,4 +1,4 @@
-#include "engine/whole_characters.h"
+#include "engine/match/whole_characters.h"
 
 std::size_t lowerWholeCharacters(unsigned char* bytes, std::size_t count, bool last, const CodePageFacts& facts,
                                  const LowerTextFn& lowerText) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/form_finder.h"
-#include "engine/stream_search.h"
-#include "engine/text_forms.h"
+#include "engine/match/form_finder.h"
+#include "engine/match/text_forms.h"
+#include "engine/scan/stream_search.h"
 #include "platform/code_page_facts.h"
 #include "platform/code_page_lowering.h"
 #include "platform/unique_handle.h"
@@ -27,12 +27,12 @@ using StopAsked = std::function<bool()>;
 // and deleters.
 UniqueHandle openCandidate(const std::wstring& path);
 
-class CandidateTest {
+class CandidateCheck {
  public:
   // `facts` are the system code page's.
-  CandidateTest(const SearchNeedle& needle, const CodePageFacts& facts);
-  CandidateTest(const CandidateTest&) = delete;
-  CandidateTest& operator=(const CandidateTest&) = delete;
+  CandidateCheck(const SearchNeedle& needle, const CodePageFacts& facts);
+  CandidateCheck(const CandidateCheck&) = delete;
+  CandidateCheck& operator=(const CandidateCheck&) = delete;
 
   // Whether the file at `path`, opened by its exact name, holds the needle;
   // one that cannot be read does not, nor one whose read `stopAsked` ended.

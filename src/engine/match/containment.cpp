@@ -1,11 +1,11 @@
-#include "engine/containment.h"
+#include "engine/match/containment.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "engine/vector_target.h"
+#include "engine/match/vector_target.h"
 
 namespace {
 

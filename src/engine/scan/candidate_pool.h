@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/candidate_test.h"
-#include "engine/in_order_release.h"
+#include "engine/scan/candidate_check.h"
+#include "engine/scan/in_order_release.h"
 
 // How many candidates may be between their hand-out and their row: past the
 // oldest undecided one, the others wait decided.
@@ -24,7 +24,7 @@ unsigned candidateWorkers(unsigned processors = std::thread::hardware_concurrenc
 class CandidatePool {
  public:
   // Makes one worker's test; called on that worker's thread.
-  using MakeTest = std::function<std::unique_ptr<CandidateTest>()>;
+  using MakeTest = std::function<std::unique_ptr<CandidateCheck>()>;
 
   CandidatePool(unsigned workers, MakeTest makeTest);
   CandidatePool(const CandidatePool&) = delete;

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/listing_rules.h"
-#include "engine/search_refusal.h"
-#include "engine/search_request.h"
+#include "engine/listing/listing_rules.h"
+#include "engine/listing/search_refusal.h"
+#include "engine/listing/search_request.h"
 #include "platform/unique_handle.h"
 
 // Starts one command hidden and returns its process, or an empty handle when

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
 
 // Drops trailing backslashes only: leading ones name a network share or the
 // root of the current drive and must stay.

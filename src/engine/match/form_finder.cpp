@@ -1,4 +1,4 @@
-#include "engine/form_finder.h"
+#include "engine/match/form_finder.h"
 
 #include <algorithm>
 #include <bit>
@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/containment.h"
-#include "engine/vector_target.h"
+#include "engine/match/containment.h"
+#include "engine/match/vector_target.h"
 
 namespace {
 

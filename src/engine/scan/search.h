@@ -1,7 +1,7 @@
 #pragma once
 // A whole search, from the window's inputs to the last result row.
-#include "engine/result_sink.h"
-#include "engine/search_request.h"
+#include "engine/listing/search_request.h"
+#include "engine/scan/result_sink.h"
 
 // The request of the inputs, the search text spelled in the system's ANSI
 // code page.

@@ -1,4 +1,4 @@
-#include "engine/scan.h"
+#include "engine/scan/scan.h"
 
 #include <windows.h>
 
@@ -8,10 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "engine/candidate_pool.h"
-#include "engine/candidate_test.h"
-#include "engine/list_file_lines.h"
-#include "engine/listing_rules.h"
+#include "engine/listing/list_file_lines.h"
+#include "engine/listing/listing_rules.h"
+#include "engine/scan/candidate_check.h"
+#include "engine/scan/candidate_pool.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
@@ -66,7 +66,7 @@ class ListScan {
            const CodePageFacts& facts, ResultSink& results, unsigned workers)
       : request_(request),
         emptyNeedle_(needle.text.empty()),
-        makeTest_([needle, facts] { return std::make_unique<CandidateTest>(needle, facts); }),
+        makeTest_([needle, facts] { return std::make_unique<CandidateCheck>(needle, facts); }),
         pool_(emptyNeedle_ ? 0 : workers, makeTest_),
         list_(listFile),
         listIdentity_(identityOf(listFile)),
@@ -169,7 +169,7 @@ class ListScan {
   // Each worker's test, made in this one place from what the search gives.
   CandidatePool::MakeTest makeTest_;
   CandidatePool pool_;
-  std::unique_ptr<CandidateTest> ownTest_;  // only when no worker could start
+  std::unique_ptr<CandidateCheck> ownTest_;  // only when no worker could start
   HANDLE list_;
   std::optional<FileIdentity> listIdentity_;
   std::uint64_t position_;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/form_finder.h"
+#include "engine/match/form_finder.h"
 #include "platform/code_page_facts.h"
 
 class StreamSearch {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/search_refusal.h"
+#include "engine/listing/search_refusal.h"
 
 class ResultSink {
  public:

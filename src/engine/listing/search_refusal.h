@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/listing_rules.h"
+#include "engine/listing/listing_rules.h"
 
 enum class RefusalReason {
   FolderUnusable,          // the system's `systemError` for the folder: missing, a file, unreadable
@@ -24,7 +24,7 @@ struct SearchRefusal {
   SearchRefusal(RefusalReason why, std::u16string typedFolder) : reason(why), folder(std::move(typedFolder)) {}
 
   RefusalReason reason;
-  std::u16string folder;      // as typed
+  std::u16string folder;  // as typed
   std::uint32_t systemError = 0;
   std::u16string variable;
   std::size_t limit = 0;

@@ -1,10 +1,10 @@
-#include "engine/candidate_test.h"
+#include "engine/scan/candidate_check.h"
 
 #include <windows.h>
 
 #include <functional>
 
-#include "engine/whole_characters.h"
+#include "engine/match/whole_characters.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
@@ -15,7 +15,7 @@
 // folded on their own, and in a double-byte one only occurrences that begin
 // a character count. The UTF-8 and UTF-16 forms fold through the system's
 // one-unit lowering, made once.
-CandidateTest::CandidateTest(const SearchNeedle& needle, const CodePageFacts& facts)
+CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& facts)
     : facts_(facts),
       lowerBySystem_(!needle.caseSensitive && facts.kind != CodePageKind::SingleByte),
       lowering_(facts, lowerCharacterBySystem),
@@ -51,7 +51,7 @@ UniqueHandle openCandidate(const std::wstring& path) {
                                   FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-bool CandidateTest::holdsNeedle(const std::wstring& path, const StopAsked& stopAsked) {
+bool CandidateCheck::holdsNeedle(const std::wstring& path, const StopAsked& stopAsked) {
   const UniqueHandle file = openCandidate(path);
   // Only disk files: a listed device name (CON, NUL, COM1, a pipe) opens a
   // device, which must never be read.
@@ -62,7 +62,7 @@ bool CandidateTest::holdsNeedle(const std::wstring& path, const StopAsked& stopA
   return search_.found(static_cast<std::uint64_t>(size.QuadPart), std::ref(read));
 }
 
-StreamSearch::LowerFn CandidateTest::wholeCharacterLowering() {
+StreamSearch::LowerFn CandidateCheck::wholeCharacterLowering() {
   return [this](unsigned char* bytes, std::size_t count, bool last) {
     return lowerWholeCharacters(bytes, count, last, facts_,
                                 [this](unsigned char* whole, std::size_t size) { lowering_.lower(whole, size); });

@@ -1,4 +1,4 @@
-#include "engine/list_file_lines.h"
+#include "engine/listing/list_file_lines.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "engine/search.h"
+#include "engine/scan/search.h"
 
 #include <windows.h>
 
 #include <optional>
 #include <utility>
 
-#include "engine/list_file.h"
-#include "engine/listing.h"
-#include "engine/listing_rules.h"
-#include "engine/scan.h"
+#include "engine/listing/list_file.h"
+#include "engine/listing/listing.h"
+#include "engine/listing/listing_rules.h"
+#include "engine/scan/scan.h"
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"

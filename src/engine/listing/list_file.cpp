@@ -1,4 +1,4 @@
-#include "engine/list_file.h"
+#include "engine/listing/list_file.h"
 
 #include <windows.h>
 
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/listing_rules.h"
+#include "engine/listing/listing_rules.h"
 #include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/file_virtualization.h"

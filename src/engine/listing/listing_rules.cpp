@@ -1,4 +1,4 @@
-#include "engine/listing_rules.h"
+#include "engine/listing/listing_rules.h"
 
 #include <algorithm>
 #include <array>

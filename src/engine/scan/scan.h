@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/candidate_pool.h"
-#include "engine/listing.h"
-#include "engine/result_sink.h"
-#include "engine/search_request.h"
-#include "engine/text_forms.h"
+#include "engine/listing/listing.h"
+#include "engine/listing/search_request.h"
+#include "engine/match/text_forms.h"
+#include "engine/scan/candidate_pool.h"
+#include "engine/scan/result_sink.h"
 #include "platform/code_page_facts.h"
 
 // The search text as typed and, where the code page spells it, its ANSI

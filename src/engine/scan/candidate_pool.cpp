@@ -1,4 +1,4 @@
-#include "engine/candidate_pool.h"
+#include "engine/scan/candidate_pool.h"
 
 #include <algorithm>
 #include <system_error>
@@ -29,7 +29,7 @@ CandidatePool::~CandidatePool() {
 }
 
 void CandidatePool::work(const MakeTest& makeTest) {
-  const std::unique_ptr<CandidateTest> test = makeTest();
+  const std::unique_ptr<CandidateCheck> test = makeTest();
   // A worker asks the pool's stop, never the sink: one atomic read.
   const StopAsked stopAsked = [this] { return candidates_.stopped(); };
   while (auto ticket = candidates_.take())

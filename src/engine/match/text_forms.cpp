@@ -1,4 +1,4 @@
-#include "engine/text_forms.h"
+#include "engine/match/text_forms.h"
 
 namespace {
 
