@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/listing/folder_forms.h"
 #include "engine/listing/listing_rules.h"
 #include "engine/listing/search_refusal.h"
 #include "engine/listing/search_request.h"
@@ -40,23 +41,20 @@ struct ListingPlan {
   std::vector<ListingCommand> commands;
   std::vector<SkippedPattern> skipped;
 };
-ListingPlan planListing(const SearchRequest& request, const std::wstring& listFile);
 
-// The same commands alone.
+// The forms of the request's folder, the file system asked once.
+FolderForms folderFormsOf(const SearchRequest& request);
+
+ListingPlan planListing(const SearchRequest& request, const FolderForms& folder, const std::wstring& listFile);
+
+// The same commands alone, the folder's forms worked out for them.
 std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile);
-
-// Everything about the request's folder that keeps every pattern from being
-// listed as typed, in this order: a double quote, a variable the interpreter
-// would expand, a folder that is not there as spelled, is no folder or
-// cannot be listed (not looked for with a quote, which no name holds), and
-// one too long for the interpreter whatever the pattern (looked for only in
-// a folder that is otherwise sound). Empty when the folder is sound.
-std::vector<SearchRefusal> folderRefusals(const SearchRequest& request);
 
 // The patterns that build no command, told before the list file has a
 // place: as planListing tells them, where the folder is sound; else those
 // that hold a double quote or a variable themselves.
-std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, bool folderSound);
+std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, const FolderForms& folder,
+                                               bool folderSound);
 
 // Runs each command to its end before the next starts.
 void runListingCommands(const std::vector<ListingCommand>& commands);

@@ -208,7 +208,11 @@ bool listAndScanOne(const ListingCommand& command, ListScan& scan, ListAndScanEn
   const DWORD exitCode = waitForChild(process.get());
   // The stop's own end of the interpreter is no failure.
   if (!scan.stopped() && !endedAsDirEnds(exitCode))
-    end.unfinished.push_back({command.pattern, PatternProblem::ListingUnfinished, {}, 0, exitCode});
+    end.unfinished.push_back({.pattern = command.pattern,
+                              .problem = PatternProblem::ListingUnfinished,
+                              .variable = {},
+                              .limit = 0,
+                              .exitCode = exitCode});
   if (!goOn) return false;
   return scan.endPart(command.listedFolder);
 }
@@ -248,5 +252,5 @@ void scanListFile(const SearchRequest& request, const SearchNeedle& needle, cons
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;
   ListScan scan(request, needle, file.get(), startOffset, facts, results, workers);
-  if (scan.endPart(ListedFolder{request.folder, {}, {}})) scan.finish();
+  if (scan.endPart(ListedFolder{.folder = request.folder, .givenAs = {}, .spelled = {}})) scan.finish();
 }

@@ -10,6 +10,7 @@
 #include "engine/listing/listing_rules.h"
 #include "engine/scan/scan.h"
 #include "platform/ansi_text.h"
+#include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/utf16.h"
@@ -74,10 +75,11 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   results.clearResults();
   // Every fault is looked for, so that one message names them all.
   std::vector<SearchRefusal> refusals;
-  std::vector<SearchRefusal> folderFaults = folderRefusals(request);
+  const FolderForms folder = folderFormsOf(request);
+  std::vector<SearchRefusal> folderFaults = folderRefusals(folder, isEnvironmentVariable);
   const bool folderSound = folderFaults.empty();
   for (SearchRefusal& fault : folderFaults) refusals.push_back(std::move(fault));
-  const std::vector<SkippedPattern> patternFaults = unlistablePatterns(request, folderSound);
+  const std::vector<SkippedPattern> patternFaults = unlistablePatterns(request, folder, folderSound);
   const bool aPatternLeft = patternFaults.size() < splitPatterns(request.filePatterns).size();
   const bool interpreterThere = !systemCommandInterpreter().empty();
   const bool runs = refusals.empty() && aPatternLeft && interpreterThere;
@@ -101,7 +103,7 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
     tellRefused(results, refusals, patternFaults);
     return;
   }
-  const ListingPlan plan = planListing(request, list->path);
+  const ListingPlan plan = planListing(request, folder, list->path);
   if (plan.commands.empty()) {
     tellRefused(results, {}, plan.skipped);
     return;
