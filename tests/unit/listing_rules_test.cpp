@@ -366,6 +366,37 @@ TEST(CandidatePath, SpellsRowsUnderTheFolderAsTypedAndPassesOverDottedSubfolders
         << testing::PrintToString(std::u16string(c.line));
 }
 
+// The subfolder that a passed-over line is under, to be listed as itself:
+// the first dotted one below the listed folder, spelled under the folder as
+// typed; nothing for a line that is a candidate, or a bare listing's.
+TEST(DottedSubfolderOf, TheFirstDottedFolderBelowTheListedOneAsTyped) {
+  const SearchRequest recursive = request(u"C:\\data", 1);
+  const ListedFolder shortened{.folder = {}, .givenAs = u"C:\\LONGNA~1", .spelled = u"C:\\long name."};
+  const ListedFolder asTyped{.folder = {}, .givenAs = u"C:\\data", .spelled = u"C:\\data"};
+  const struct {
+    ListedFolder listed;
+    const char16_t* line;
+    std::optional<std::u16string> subfolder;
+  } cases[] = {
+      {asTyped, u"C:\\data\\x.\\other.txt", u"C:\\data\\x."},
+      {asTyped, u"C:\\data\\x.\\sub\\y.\\other.txt", u"C:\\data\\x."},  // the first; "y." is found in it
+      {asTyped, u"C:\\data\\a\\b..\\c.txt", u"C:\\data\\a\\b.."},
+      {shortened, u"C:\\LONGNA~1\\x.\\a.txt", u"C:\\long name.\\x."},  // the listed folder's own dot is no subfolder's
+      {shortened, u"C:\\LONGNA~1\\a.txt", std::nullopt},
+      {asTyped, u"C:\\data\\x\\report.txt.", std::nullopt},  // the entry's own name
+      {asTyped, u"C:\\data\\x\\...\\a.txt", std::nullopt},
+      {{}, u"C:\\data\\x.\\a.txt", u"C:\\data\\x."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dottedSubfolderOf(recursive, c.listed, c.line), c.subfolder)
+        << testing::PrintToString(std::u16string(c.line));
+    EXPECT_EQ(candidatePath(recursive, c.listed, c.line).has_value(), !c.subfolder.has_value())
+        << "passed over exactly when under one: " << testing::PrintToString(std::u16string(c.line));
+  }
+  EXPECT_EQ(dottedSubfolderOf(request(u"C:\\data"), {.folder = u"C:\\data", .givenAs = {}, .spelled = {}}, u"x.\\a"),
+            std::nullopt);
+}
+
 TEST(HasNameEndingInDot, AnyNameButDotsAloneAndADrivesCurrentFolder) {
   for (const char16_t* dotted : {u"x.", u"C:\\dots\\x.", u"C:\\x.\\y", u"\\\\s\\sh\\a..\\b", u"a.txt."})
     EXPECT_TRUE(hasNameEndingInDot(dotted)) << testing::PrintToString(std::u16string(dotted));

@@ -79,15 +79,19 @@ struct InterpreterPath {
   std::u16string pattern;
 };
 
-// One pattern's listing in a folder: what DIR is given and where the lines
-// it writes belong; or why the pattern cannot be listed there.
+// One pattern's listing in a folder: what DIR is given, where the lines it
+// writes belong and what it matches the entries of each folder against; or
+// why the pattern cannot be listed there.
 struct PatternListing {
   InterpreterPath given;
   ListedFolder rows;
+  std::u16string entryPattern;
   PatternProblem problem = PatternProblem::None;
 };
 
-PatternListing unlisted(PatternProblem problem) { return {.given = {}, .rows = {}, .problem = problem}; }
+PatternListing unlisted(PatternProblem problem) {
+  return {.given = {}, .rows = {}, .entryPattern = {}, .problem = problem};
+}
 
 // The folder as the interpreter can be given it for `pattern`, and where
 // the lines DIR writes belong. DIR is given the folder as it is, or the
@@ -101,15 +105,15 @@ PatternListing listingIn(const FolderForms& folder, const std::u16string& patter
   const std::u16string toList = listedFolder(folder.plain, pattern, namesFolder);
   const bool dotted =
       folder.dotted || hasNameEndingInDot(namesFolder ? std::u16string_view(pattern) : patternFolderPart(pattern));
-  InterpreterPath given;
-  if (dotted) {
-    const std::size_t separator = pattern.find_last_of(u"\\/");
-    std::u16string below = namesFolder                         ? std::u16string()
+  const std::size_t separator = pattern.find_last_of(u"\\/");
+  std::u16string entries = namesFolder                         ? std::u16string()
                            : separator == std::u16string::npos ? pattern
                                                                : pattern.substr(separator + 1);
+  InterpreterPath given;
+  if (dotted) {
     const std::optional<std::u16string> shortFolder = toList == folder.plain ? folder.shortForm : shortFolderOf(toList);
     if (!shortFolder) return unlisted(PatternProblem::FolderUnspellable);
-    given = {.folder = *shortFolder, .pattern = std::move(below)};
+    given = {.folder = *shortFolder, .pattern = entries};
     if (!interpreterTakes(searchPath(given.folder, given.pattern))) return unlisted(PatternProblem::SearchPathTooLong);
   } else if (interpreterTakes(searchPath(folder.plain, pattern))) {
     given = {.folder = folder.plain, .pattern = pattern};
@@ -118,30 +122,55 @@ PatternListing listingIn(const FolderForms& folder, const std::u16string& patter
   } else {
     return unlisted(PatternProblem::SearchPathTooLong);
   }
-  if (!recursive) return {.given = std::move(given), .rows = {.folder = toList, .givenAs = {}, .spelled = {}}};
+  if (!recursive)
+    return {.given = std::move(given),
+            .rows = {.folder = toList, .givenAs = {}, .spelled = {}},
+            .entryPattern = std::move(entries)};
   // DIR writes the folder it was given from its root, a relative one too.
   std::u16string givenResolved = given.folder == folder.plain ? folder.resolved : resolvedFolder(given.folder);
   ListedFolder rows = recursiveListedFolder(given.folder, std::move(givenResolved), dotted ? toList : folder.plain);
-  return {.given = std::move(given), .rows = std::move(rows)};
+  return {.given = std::move(given), .rows = std::move(rows), .entryPattern = std::move(entries)};
 }
 
-// The forms of a folder: everything the file system is asked of it. A form
-// the interpreter lists nothing in, and a folder with a quote, are asked
-// nothing more than their spelling.
+// The forms of a folder that its listings need.
 FolderForms formsOf(std::u16string typed, const std::u16string& plain) {
-  const bool askable = !hasNoPlainForm(plain) && plain.find(u'"') == std::u16string::npos;
-  FolderForms forms{.typed = std::move(typed),
-                    .plain = plain,
-                    .resolved = resolvedFolder(plain),
-                    .shortForm = shortFolderOf(plain),
-                    .dotted = hasNameEndingInDot(plain),
-                    .error = askable ? folderError(plain) : ERROR_SUCCESS,
-                    .nameRoom = PatternProblem::None};
-  // The folder is at fault when it leaves no room for a name of one
-  // character; a longer pattern that makes the path too long is at fault
-  // itself.
-  if (askable && forms.error == ERROR_SUCCESS) forms.nameRoom = listingIn(forms, u"x", false).problem;
-  return forms;
+  return {.typed = std::move(typed),
+          .plain = plain,
+          .resolved = resolvedFolder(plain),
+          .shortForm = shortFolderOf(plain),
+          .dotted = hasNameEndingInDot(plain),
+          .error = ERROR_SUCCESS,
+          .nameRoom = PatternProblem::None};
+}
+
+// A listing's pattern, its place among the request's patterns, and how a
+// skipped listing is named: by the pattern, or by the path it would list.
+struct Planned {
+  const std::u16string& pattern;
+  std::size_t patternIndex;
+  const std::u16string& named;
+};
+
+// The command of a listing, or why it has none.
+void addListing(ListingPlan& plan, PatternListing listing, const Planned& planned, std::string_view listingSwitches,
+                const std::u16string& listFile) {
+  if (listing.problem != PatternProblem::None) {
+    const std::size_t limit = listing.problem == PatternProblem::SearchPathTooLong ? ShortPathLimit : 0;
+    plan.skipped.push_back({.pattern = planned.named, .problem = listing.problem, .variable = {}, .limit = limit});
+    return;
+  }
+  ListingCommandText command =
+      listingCommandText(listing.given.folder, listing.given.pattern, listingSwitches, listFile, isEnvironmentVariable);
+  if (command.problem != PatternProblem::None) {
+    plan.skipped.push_back(
+        {.pattern = planned.named, .problem = command.problem, .variable = std::move(command.variable), .limit = 0});
+    return;
+  }
+  plan.commands.push_back({.commandLine = toSystemWide(command.line),
+                           .listedFolder = std::move(listing.rows),
+                           .pattern = planned.pattern,
+                           .patternIndex = planned.patternIndex,
+                           .entryPattern = std::move(listing.entryPattern)});
 }
 
 }  // namespace
@@ -197,7 +226,18 @@ void runHiddenAndWait(const std::wstring& commandLine) {
   if (process) waitForChild(process.get());
 }
 
-FolderForms folderFormsOf(const SearchRequest& request) { return formsOf(request.typedFolder, request.folder); }
+FolderForms folderFormsOf(const SearchRequest& request) {
+  FolderForms forms = formsOf(request.typedFolder, request.folder);
+  // A form the interpreter lists nothing in, and a folder with a quote, are
+  // asked nothing more than their spelling.
+  if (hasNoPlainForm(forms.plain) || forms.plain.find(u'"') != std::u16string::npos) return forms;
+  forms.error = folderError(forms.plain);
+  // The folder is at fault when it leaves no room for a name of one
+  // character; a longer pattern that makes the path too long is at fault
+  // itself.
+  if (forms.error == ERROR_SUCCESS) forms.nameRoom = listingIn(forms, u"x", false).problem;
+  return forms;
+}
 
 ListingPlan planListing(const SearchRequest& request, const FolderForms& folder, const std::wstring& listFile) {
   ListingPlan plan;
@@ -205,24 +245,8 @@ ListingPlan planListing(const SearchRequest& request, const FolderForms& folder,
   const bool recursive = request.listingSwitches != BareSwitches;
   std::size_t index = 0;
   for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
-    const std::size_t patternIndex = index++;
-    PatternListing listing = listingIn(folder, pattern, recursive);
-    if (listing.problem != PatternProblem::None) {
-      const std::size_t limit = listing.problem == PatternProblem::SearchPathTooLong ? ShortPathLimit : 0;
-      plan.skipped.push_back({.pattern = pattern, .problem = listing.problem, .variable = {}, .limit = limit});
-      continue;
-    }
-    ListingCommandText command = listingCommandText(listing.given.folder, listing.given.pattern,
-                                                    request.listingSwitches, list, isEnvironmentVariable);
-    if (command.problem != PatternProblem::None) {
-      plan.skipped.push_back(
-          {.pattern = pattern, .problem = command.problem, .variable = std::move(command.variable), .limit = 0});
-      continue;
-    }
-    plan.commands.push_back({.commandLine = toSystemWide(command.line),
-                             .listedFolder = std::move(listing.rows),
-                             .pattern = pattern,
-                             .patternIndex = patternIndex});
+    const Planned planned{.pattern = pattern, .patternIndex = index++, .named = pattern};
+    addListing(plan, listingIn(folder, pattern, recursive), planned, request.listingSwitches, list);
   }
   return plan;
 }
@@ -243,6 +267,19 @@ std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, con
           {.pattern = pattern, .problem = PatternProblem::Variable, .variable = std::move(*variable), .limit = 0});
   }
   return skipped;
+}
+
+ListingPlan dottedSubfolderListings(const std::vector<std::u16string>& subfolders, const ListingCommand& found,
+                                    std::string_view listingSwitches, const std::wstring& listFile) {
+  ListingPlan plan;
+  const std::u16string list = toUtf16(listFile);
+  for (const std::u16string& subfolder : subfolders) {
+    const std::u16string path = searchPath(subfolder, found.entryPattern);
+    const Planned planned{.pattern = found.pattern, .patternIndex = found.patternIndex, .named = path};
+    addListing(plan, listingIn(formsOf(subfolder, subfolder), found.entryPattern, true), planned, listingSwitches,
+               list);
+  }
+  return plan;
 }
 
 void runListingCommands(const std::vector<ListingCommand>& commands) {

@@ -26,13 +26,16 @@ inline bool endedAsDirEnds(DWORD exitCode) { return exitCode <= 1; }
 // Runs one command hidden and waits for it to end; failures pass silently.
 void runHiddenAndWait(const std::wstring& commandLine);
 
-// One pattern's command, where the lines it lists belong, and the pattern,
-// with its place among the request's patterns.
+// One pattern's command, where the lines it lists belong, the pattern, with
+// its place among the request's patterns, and what DIR matches the entries
+// of every folder it lists against (the pattern's last name, or every entry
+// where the pattern names a folder).
 struct ListingCommand {
   std::wstring commandLine;
   ListedFolder listedFolder;
   std::u16string pattern;
   std::size_t patternIndex = 0;
+  std::u16string entryPattern;
 };
 
 // The commands of a request, one per pattern in pattern order, and the
@@ -55,6 +58,15 @@ std::vector<ListingCommand> listingCommands(const SearchRequest& request, const 
 // that hold a double quote or a variable themselves.
 std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, const FolderForms& folder,
                                                bool folderSound);
+
+// The listings of the subfolders whose names end in a dot whose lines a
+// recursive command's listing passed over (DIR listed the folders of the
+// names without the dot there): each, as the file system spells it, listed
+// as itself through its short form, with the command's entry pattern and
+// its subfolders, its rows spelled under it, in the order given. One that
+// cannot be listed so is passed over as a pattern of its own path would be.
+ListingPlan dottedSubfolderListings(const std::vector<std::u16string>& subfolders, const ListingCommand& found,
+                                    std::string_view listingSwitches, const std::wstring& listFile);
 
 // Runs each command to its end before the next starts.
 void runListingCommands(const std::vector<ListingCommand>& commands);

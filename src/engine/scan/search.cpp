@@ -34,19 +34,19 @@ void tellRefused(ResultSink& results, const std::vector<SearchRefusal>& refusals
   if (!patterns.empty()) results.patternsSkipped(patterns);
 }
 
-// The patterns passed over before the listing and those whose listing did
-// not end, in the order of the patterns: every pattern has a command or was
-// passed over, and only a command's can be unfinished.
+// The patterns passed over before the listing and what was passed over
+// while it ran, in the order of the patterns: every pattern has a command
+// or was passed over, and only a command's listing passes over more.
 std::vector<SkippedPattern> inPatternOrder(const SearchRequest& request, const ListingPlan& plan,
-                                           const std::vector<SkippedPattern>& unfinished) {
+                                           const std::vector<SkippedWhileListing>& whileListing) {
   std::vector<SkippedPattern> all;
   auto skipped = plan.skipped.begin();
   auto command = plan.commands.begin();
-  auto ended = unfinished.begin();
+  auto late = whileListing.begin();
   const std::size_t patterns = splitPatterns(request.filePatterns).size();
   for (std::size_t index = 0; index < patterns; ++index) {
     if (command != plan.commands.end() && command->patternIndex == index) {
-      if (ended != unfinished.end() && ended->pattern == command->pattern) all.push_back(*ended++);
+      for (; late != whileListing.end() && late->patternIndex == index; ++late) all.push_back(late->skipped);
       ++command;
     } else if (skipped != plan.skipped.end()) {
       all.push_back(*skipped++);
@@ -112,6 +112,6 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
       listAndScan(request, needle, list->path, list->freshLinesFrom, plan.commands, facts, results);
   if (end.startError)
     results.searchRefused(interpreterRefusal(end.startError));
-  else if (!end.stopped && (!plan.skipped.empty() || !end.unfinished.empty()))
-    results.patternsSkipped(inPatternOrder(request, plan, end.unfinished));
+  else if (!end.stopped && (!plan.skipped.empty() || !end.skipped.empty()))
+    results.patternsSkipped(inPatternOrder(request, plan, end.skipped));
 }
