@@ -10,6 +10,7 @@
 #include "clock.h"
 #include "containment_cases.h"
 #include "engine/match/form_finder.h"
+#include "platform/processor_vector_sets.h"
 #include "support/lower_maps.h"
 #include "support/unit_lowerings.h"
 
@@ -43,7 +44,8 @@ double formsGigabytesPerSecond(const FormFinder& finder, const std::string& buff
 
 FormFinder formsOf(const std::string& needle, const UnitLowering& lowering) {
   SearchNeedle searched{std::u16string(needle.begin(), needle.end()), needle, false};
-  return FormFinder(textForms(searched, &lowering), cp1252LowerMap(), {}, &lowering);
+  return FormFinder(textForms(searched, &lowering), cp1252LowerMap(), {}, &lowering,
+                    FormFinder::kernelFor(processorVectorSets()));
 }
 
 }  // namespace
@@ -68,7 +70,8 @@ int main() {
     SearchNeedle searched{std::u16string(c.needle.begin(), c.needle.begin() + 1) + u"\u00fc" +
                               std::u16string(c.needle.begin() + 1, c.needle.end()),
                           beyond, false};
-    const FormFinder beyondForms(textForms(searched, &lowering), cp1252LowerMap(), {}, &lowering);
+    const FormFinder beyondForms(textForms(searched, &lowering), cp1252LowerMap(), {}, &lowering,
+                                 FormFinder::kernelFor(processorVectorSets()));
     bool foundAscii = false, foundBeyond = false;
     const double ascii = formsGigabytesPerSecond(formsOf(c.needle, lowering), buffer, foundAscii);
     const double wide = formsGigabytesPerSecond(beyondForms, buffer, foundBeyond);

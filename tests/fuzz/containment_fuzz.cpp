@@ -14,6 +14,7 @@
 #include "engine/match/form_finder.h"
 #include "engine/scan/stream_search.h"
 #include "support/code_pages.h"
+#include "support/form_finders.h"
 #include "support/form_reference.h"
 #include "support/lower_maps.h"
 #include "support/memory_source.h"
@@ -77,9 +78,7 @@ void checkForms(const std::uint8_t* data, std::size_t size) {
   const std::size_t piece = 1 + ((data[0] >> 2) & 7) * 5;
   for (const bool linear : {false, true}) {
     if (linear) finder.setConfirmBudget(0, 0);
-    using K = FormFinder::Kernel;
-    for (K k : {K::Scalar, K::Sse2, K::Avx2}) {
-      if (k == K::Avx2 && !FormFinder::processorHasAvx2()) continue;
+    for (const FormFinder::Kernel k : runnableKernels()) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
       if (finder.foundWith(k, Piece{bytes, bytes, content.size(), 0, 0, unitOrderOf(bytes, content.size())}) !=
           expected)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scan/stream_search.h"
+#include "support/form_finders.h"
 #include "support/form_reference.h"
 #include "support/memory_source.h"
 #include "support/unit_lowerings.h"
@@ -43,7 +44,8 @@ SearchNeedle needleOf(std::u16string text, bool caseSensitive, std::optional<std
 const UnitLowering* loweringFor(const SearchNeedle& needle) { return needle.caseSensitive ? nullptr : &Lowering; }
 
 FormFinder finderOf(const SearchNeedle& needle, const LowerMap& ansiFold, const CodePageFacts& facts = {}) {
-  return FormFinder(textForms(needle, loweringFor(needle)), ansiFold, facts, loweringFor(needle));
+  return FormFinder(textForms(needle, loweringFor(needle)), ansiFold, facts, loweringFor(needle),
+                    FormFinder::kernelFor(testProcessorVectorSets()));
 }
 
 // The whole content as one piece, through every kernel the processor has.
@@ -52,11 +54,7 @@ bool foundInWhole(const FormFinder& finder, std::string_view content, Kernel ker
   return finder.foundWith(kernel, Piece{bytes, bytes, content.size(), 0, 0, unitOrderOf(bytes, content.size())});
 }
 
-std::vector<Kernel> kernels() {
-  std::vector<Kernel> all{Kernel::Scalar, Kernel::Sse2};
-  if (FormFinder::processorHasAvx2()) all.push_back(Kernel::Avx2);
-  return all;
-}
+std::vector<Kernel> kernels() { return runnableKernels(); }
 
 // Read in pieces of `piece` bytes, `readSize` at a time.
 bool foundInPieces(const FormFinder& finder, std::string_view content, std::size_t piece,

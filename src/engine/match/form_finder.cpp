@@ -1,21 +1,19 @@
 #include "engine/match/form_finder.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 #include <optional>
 #include <unordered_map>
 
 #include "engine/match/containment.h"
-#include "engine/match/vector_target.h"
+#include "engine/match/form_kernels.h"
+#include "engine/match/form_scan.h"
 
 namespace {
 
 using Form = FormFinder::Form;
 using FormKind = FormFinder::FormKind;
 using Probe = FormFinder::Probe;
-
-constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
 struct Symbol {
   std::uint32_t value = 0;
@@ -231,8 +229,9 @@ UnitOrder unitOrderOf(const unsigned char* bytes, std::size_t size) {
 }
 
 FormFinder::FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts,
-                       const UnitLowering* lowering)
-    : ansiFold_(ansiFold),
+                       const UnitLowering* lowering, Kernel kernel)
+    : kernel_(kernel),
+      ansiFold_(ansiFold),
       doubleByte_(facts.kind == CodePageKind::DoubleByte),
       facts_(facts),
       lowering_(lowering),
@@ -286,27 +285,6 @@ const Form* FormFinder::form(FormKind kind) const {
     if (f.kind == kind) return &f;
   return nullptr;
 }
-
-// One piece's search: the forms its file may hold, each with where its
-// candidates may begin and what confirming them has cost.
-struct FormFinder::Scan {
-  struct Active {
-    const Form* form = nullptr;
-    const unsigned char* base = nullptr;
-    std::size_t lo = 0, hi = 0;  // anchor places whose starts lie in the piece
-    std::ptrdiff_t delta = 0;    // second probe's place from the first's
-    int parity = -1;             // the starts' required parity, or -1
-    std::size_t work = 0;
-    std::size_t knownStart = 0;  // double-byte ANSI form: a known character start
-    std::size_t group = 0;       // the first form with the same first probe over the same bytes
-    bool live = true;
-  };
-  const Piece& piece;
-  std::array<Active, 4> active{};
-  std::size_t count = 0;
-  std::size_t budget = 0;
-  std::size_t tLo = NotFound, tHi = 0;
-};
 
 namespace {
 
@@ -364,7 +342,7 @@ bool linearFrom(const Form& form, const unsigned char* b, std::size_t size, std:
 
 bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
   if (empty_) return true;
-  Scan scan{piece};
+  Scan scan{*this, piece};
   scan.budget = budgetPerByte_ * piece.size + budgetExtra_;
   for (const Form& f : forms_) {
     Scan::Active a;
@@ -406,14 +384,13 @@ bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
     scan.tHi = std::max(scan.tHi, a.hi);
   }
   if (scan.count == 0) return false;
-  if (kernel == Kernel::Best) kernel = processorHasAvx2() ? Kernel::Avx2 : Kernel::Sse2;
-  switch (kernel) {
+  switch (kernel == Kernel::Best ? kernel_ : kernel) {
     case Kernel::Avx2:
-      return avx2Kernel(scan);
+      return avx2::vectorScan(scan);
     case Kernel::Sse2:
-      return sse2Kernel(scan);
+      return sse2::vectorScan(scan);
     default:
-      return scalarKernel(scan);
+      return scalarScan(scan);
   }
 }
 
@@ -471,307 +448,7 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
   return matched && onCharacterStart(start);
 }
 
-bool FormFinder::lanes(Scan& scan, std::size_t index, std::size_t from, std::size_t to) const {
-  Scan::Active& a = scan.active[index];
-  const Form& f = *a.form;
-  for (std::size_t t = from; t <= to && a.live; ++t)
-    if (f.first.table[a.base[t]] && f.second.table[a.base[t + static_cast<std::size_t>(a.delta)]] &&
-        confirm(scan, index, t - f.first.offset))
-      return true;
-  return false;
+FormFinder::Kernel FormFinder::kernelFor(const VectorSets& sets) {
+  if (sets.avx2) return Kernel::Avx2;
+  return sets.sse2 ? Kernel::Sse2 : Kernel::Scalar;
 }
-
-bool FormFinder::scalarKernel(Scan& scan) const {
-  for (std::size_t t = scan.tLo; t <= scan.tHi; ++t)
-    for (std::size_t i = 0; i < scan.count; ++i) {
-      const Scan::Active& a = scan.active[i];
-      if (a.live && t >= a.lo && t <= a.hi && lanes(scan, i, t, t)) return true;
-    }
-  return false;
-}
-
-KESTRUNE_TARGET("sse2")
-inline __m128i hits16(__m128i x, const __m128i* values, int count) {
-  __m128i hit = _mm_cmpeq_epi8(x, values[0]);
-  switch (count) {
-    case 4:
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[3]));
-      [[fallthrough]];
-    case 3:
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[2]));
-      [[fallthrough]];
-    case 2:
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[1]));
-      break;
-    default:
-      break;
-  }
-  return hit;
-}
-
-KESTRUNE_TARGET("sse2")
-bool FormFinder::sse2Kernel(Scan& scan) const {
-  constexpr std::size_t Width = 16;
-  const std::size_t size = scan.piece.size;
-  __m128i a[4][4], b[4][4];
-  for (std::size_t i = 0; i < scan.count; ++i)
-    for (std::size_t k = 0; k < 4; ++k) {
-      a[i][k] = _mm_set1_epi8(static_cast<char>(scan.active[i].form->first.values[k]));
-      b[i][k] = _mm_set1_epi8(static_cast<char>(scan.active[i].form->second.values[k]));
-    }
-  // Where every form's candidates lie in the piece and every probe fits a
-  // vector, the anchor bytes are tested first, and the rest only in the few
-  // blocks where one of them stands.
-  bool fast = true;
-  std::size_t midLo = 0, midHi = NotFound;
-  std::size_t leaders[4];
-  std::size_t groups = 0;
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
-    midLo = std::max(midLo, f.lo);
-    midHi = std::min(midHi, f.hi);
-    if (f.group == i) leaders[groups++] = i;
-  }
-  std::size_t t = scan.tLo;
-  while (t <= scan.tHi && size - t >= Width) {
-    if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
-      const std::size_t last = midHi - (Width - 1);
-      // Most blocks hold no anchor byte at all: with one or two anchors of
-      // one or two values each, they are passed at one load and two
-      // compares an anchor, everything kept in registers.
-      const Scan::Active& lead0 = scan.active[leaders[0]];
-      const Scan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
-      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
-      const unsigned char* const quick0 = lead0.base;
-      const unsigned char* const quick1 = lead1.base;
-      const __m128i p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
-      const __m128i p1 = a[leaders[groups > 1 ? 1 : 0]][0],
-                    q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
-      for (; t <= last; t += Width) {
-        if (quick) {
-          if (groups == 1) {
-            while (t <= last) {
-              const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick0 + t));
-              if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, q0)))) break;
-              t += Width;
-            }
-          } else {
-            while (t <= last) {
-              const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick0 + t));
-              const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick1 + t));
-              const __m128i hitX = _mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, q0));
-              const __m128i hitY = _mm_or_si128(_mm_cmpeq_epi8(y, p1), _mm_cmpeq_epi8(y, q1));
-              if (_mm_movemask_epi8(_mm_or_si128(hitX, hitY))) break;
-              t += Width;
-            }
-          }
-          if (t > last) break;
-        }
-        __m128i hitsOf[4];
-        unsigned any = 0;
-        for (std::size_t g = 0; g < groups; ++g) {
-          const std::size_t i = leaders[g];
-          const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan.active[i].base + t));
-          hitsOf[i] = hits16(x, a[i], scan.active[i].form->first.count);
-          any |= static_cast<unsigned>(_mm_movemask_epi8(hitsOf[i]));
-        }
-        if (!any) continue;
-        for (std::size_t i = 0; i < scan.count; ++i) {
-          Scan::Active& f = scan.active[i];
-          const __m128i y =
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-          auto mask = static_cast<std::uint32_t>(
-              _mm_movemask_epi8(_mm_and_si128(hitsOf[f.group], hits16(y, b[i], f.form->second.count))));
-          while (mask && f.live) {
-            if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
-              return true;
-            mask &= mask - 1;
-          }
-          fast = fast && f.live;
-        }
-        if (!fast) {
-          t += Width;
-          break;
-        }
-      }
-      continue;
-    }
-    // Near the piece's ends, or with a form gone linear: form by form.
-    __m128i hitsOf[4];
-    bool have[4] = {false, false, false, false};
-    for (std::size_t i = 0; i < scan.count; ++i) {
-      Scan::Active& f = scan.active[i];
-      if (!f.live || t + Width - 1 < f.lo || t > f.hi) continue;
-      const Form& form = *f.form;
-      if (form.first.count == 0 || form.second.count == 0 || t < f.lo || t + Width - 1 > f.hi) {
-        if (lanes(scan, i, std::max(t, f.lo), std::min(t + Width - 1, f.hi))) return true;
-        continue;
-      }
-      const std::size_t g = f.group;
-      if (!have[g]) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t));
-        hitsOf[g] = hits16(x, a[g], form.first.count);
-        have[g] = true;
-      }
-      const __m128i y =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-      auto mask =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(hitsOf[g], hits16(y, b[i], form.second.count))));
-      while (mask && f.live) {
-        if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
-        mask &= mask - 1;
-      }
-    }
-    t += Width;
-  }
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    if (f.live && t <= f.hi && lanes(scan, i, std::max(t, f.lo), f.hi)) return true;
-  }
-  return false;
-}
-
-KESTRUNE_TARGET("avx2")
-inline __m256i hits32(__m256i x, const __m256i* values, int count) {
-  __m256i hit = _mm256_cmpeq_epi8(x, values[0]);
-  switch (count) {
-    case 4:
-      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[3]));
-      [[fallthrough]];
-    case 3:
-      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[2]));
-      [[fallthrough]];
-    case 2:
-      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[1]));
-      break;
-    default:
-      break;
-  }
-  return hit;
-}
-
-KESTRUNE_TARGET("avx2")
-bool FormFinder::avx2Kernel(Scan& scan) const {
-  constexpr std::size_t Width = 32;
-  const std::size_t size = scan.piece.size;
-  __m256i a[4][4], b[4][4];
-  for (std::size_t i = 0; i < scan.count; ++i)
-    for (std::size_t k = 0; k < 4; ++k) {
-      a[i][k] = _mm256_set1_epi8(static_cast<char>(scan.active[i].form->first.values[k]));
-      b[i][k] = _mm256_set1_epi8(static_cast<char>(scan.active[i].form->second.values[k]));
-    }
-  // Where every form's candidates lie in the piece and every probe fits a
-  // vector, the anchor bytes are tested first, and the rest only in the few
-  // blocks where one of them stands.
-  bool fast = true;
-  std::size_t midLo = 0, midHi = NotFound;
-  std::size_t leaders[4];
-  std::size_t groups = 0;
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
-    midLo = std::max(midLo, f.lo);
-    midHi = std::min(midHi, f.hi);
-    if (f.group == i) leaders[groups++] = i;
-  }
-  std::size_t t = scan.tLo;
-  while (t <= scan.tHi && size - t >= Width) {
-    if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
-      const std::size_t last = midHi - (Width - 1);
-      // Most blocks hold no anchor byte at all: with one or two anchors of
-      // one or two values each, they are passed at one load and two
-      // compares an anchor, everything kept in registers.
-      const Scan::Active& lead0 = scan.active[leaders[0]];
-      const Scan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
-      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
-      const unsigned char* const quick0 = lead0.base;
-      const unsigned char* const quick1 = lead1.base;
-      const __m256i p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
-      const __m256i p1 = a[leaders[groups > 1 ? 1 : 0]][0],
-                    q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
-      for (; t <= last; t += Width) {
-        if (quick) {
-          if (groups == 1) {
-            while (t <= last) {
-              const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick0 + t));
-              if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(x, p0), _mm256_cmpeq_epi8(x, q0)))) break;
-              t += Width;
-            }
-          } else {
-            while (t <= last) {
-              const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick0 + t));
-              const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick1 + t));
-              const __m256i hitX = _mm256_or_si256(_mm256_cmpeq_epi8(x, p0), _mm256_cmpeq_epi8(x, q0));
-              const __m256i hitY = _mm256_or_si256(_mm256_cmpeq_epi8(y, p1), _mm256_cmpeq_epi8(y, q1));
-              if (_mm256_movemask_epi8(_mm256_or_si256(hitX, hitY))) break;
-              t += Width;
-            }
-          }
-          if (t > last) break;
-        }
-        __m256i hitsOf[4];
-        unsigned any = 0;
-        for (std::size_t g = 0; g < groups; ++g) {
-          const std::size_t i = leaders[g];
-          const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.active[i].base + t));
-          hitsOf[i] = hits32(x, a[i], scan.active[i].form->first.count);
-          any |= static_cast<unsigned>(_mm256_movemask_epi8(hitsOf[i]));
-        }
-        if (!any) continue;
-        for (std::size_t i = 0; i < scan.count; ++i) {
-          Scan::Active& f = scan.active[i];
-          const __m256i y =
-              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-          auto mask = static_cast<std::uint32_t>(
-              _mm256_movemask_epi8(_mm256_and_si256(hitsOf[f.group], hits32(y, b[i], f.form->second.count))));
-          while (mask && f.live) {
-            if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
-              return true;
-            mask &= mask - 1;
-          }
-          fast = fast && f.live;
-        }
-        if (!fast) {
-          t += Width;
-          break;
-        }
-      }
-      continue;
-    }
-    // Near the piece's ends, or with a form gone linear: form by form.
-    __m256i hitsOf[4];
-    bool have[4] = {false, false, false, false};
-    for (std::size_t i = 0; i < scan.count; ++i) {
-      Scan::Active& f = scan.active[i];
-      if (!f.live || t + Width - 1 < f.lo || t > f.hi) continue;
-      const Form& form = *f.form;
-      if (form.first.count == 0 || form.second.count == 0 || t < f.lo || t + Width - 1 > f.hi) {
-        if (lanes(scan, i, std::max(t, f.lo), std::min(t + Width - 1, f.hi))) return true;
-        continue;
-      }
-      const std::size_t g = f.group;
-      if (!have[g]) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t));
-        hitsOf[g] = hits32(x, a[g], form.first.count);
-        have[g] = true;
-      }
-      const __m256i y =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-      auto mask = static_cast<std::uint32_t>(
-          _mm256_movemask_epi8(_mm256_and_si256(hitsOf[g], hits32(y, b[i], form.second.count))));
-      while (mask && f.live) {
-        if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
-        mask &= mask - 1;
-      }
-    }
-    t += Width;
-  }
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    if (f.live && t <= f.hi && lanes(scan, i, std::max(t, f.lo), f.hi)) return true;
-  }
-  return false;
-}
-
-bool FormFinder::processorHasAvx2() { return NeedleFinder::processorHasAvx2(); }

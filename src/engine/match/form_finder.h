@@ -13,6 +13,7 @@
 #include "engine/match/text_forms.h"
 #include "platform/code_page_facts.h"
 #include "platform/unit_lowering.h"
+#include "platform/vector_sets.h"
 
 // How a file's first two bytes mark it: UTF-16 in one byte order, or not.
 enum class UnitOrder { Unmarked, LittleEndian, BigEndian };
@@ -30,17 +31,25 @@ struct Piece {
   UnitOrder order = UnitOrder::Unmarked;
 };
 
+struct FormScan;
+
 class FormFinder {
  public:
+  // The scan of a piece, one per instruction set (form_kernels.h); Best is
+  // the one the finder was made with.
+  enum class Kernel { Best, Scalar, Sse2, Avx2 };
+  // The fastest kernel that a processor of these sets runs.
+  static Kernel kernelFor(const VectorSets& sets);
+
   // `ansiFold` folds the content for the ANSI form (the identity where the
   // content is lowered beforehand); `facts` tell a double-byte code page,
   // where the ANSI form counts only where it begins a character;
   // `lowering` folds the UTF-8 and UTF-16 forms (none: exact). The
-  // lowering must outlive the finder.
-  FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts,
-             const UnitLowering* lowering);
+  // lowering must outlive the finder. `kernel` is the one foundIn runs:
+  // kernelFor the processor's sets.
+  FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts, const UnitLowering* lowering,
+             Kernel kernel = Kernel::Scalar);
 
-  enum class Kernel { Best, Scalar, Sse2, Avx2 };
   bool foundIn(const Piece& piece) const { return foundWith(Kernel::Best, piece); }
   bool foundWith(Kernel kernel, const Piece& piece) const;
 
@@ -68,8 +77,6 @@ class FormFinder {
   std::vector<FormKind> formsFor(UnitOrder order) const;
   const Form* form(FormKind kind) const;
 
-  static bool processorHasAvx2();
-
   // How much confirming candidates may cost in a piece before a form goes
   // on with its linear matcher: `perByte` times the piece's size, plus
   // `extra` symbols compared. Tests set 0 and 0 to try the linear matchers.
@@ -79,13 +86,11 @@ class FormFinder {
   }
 
  private:
-  struct Scan;
+  friend struct FormScan;
+  using Scan = FormScan;
   bool confirm(Scan& scan, std::size_t index, std::size_t start) const;
-  bool lanes(Scan& scan, std::size_t index, std::size_t from, std::size_t to) const;
-  bool scalarKernel(Scan& scan) const;
-  bool sse2Kernel(Scan& scan) const;
-  bool avx2Kernel(Scan& scan) const;
 
+  Kernel kernel_;
   std::vector<Form> forms_;
   LowerMap ansiFold_;
   bool doubleByte_;

@@ -6,6 +6,7 @@
 
 #include "engine/match/whole_characters.h"
 #include "platform/file_path.h"
+#include "platform/processor_vector_sets.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
@@ -21,7 +22,7 @@ CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& 
       lowering_(facts, lowerCharacterBySystem),
       finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()),
               needle.caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower, facts,
-              needle.caseSensitive ? nullptr : &systemUnitLowering()),
+              needle.caseSensitive ? nullptr : &systemUnitLowering(), FormFinder::kernelFor(processorVectorSets())),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
 namespace {
