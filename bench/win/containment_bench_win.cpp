@@ -50,7 +50,7 @@ FormFinder formsOf(const std::string& needle, const UnitLowering& lowering) {
 
 }  // namespace
 
-int main() {
+int wmain() {
   std::printf("case\tinsensitive_GBps\tsensitive_GBps\n");
   for (const ContainmentCase& c : containmentCases()) {
     const std::string buffer = benchBuffer(c);
