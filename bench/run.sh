@@ -12,7 +12,7 @@ source scripts/lib.sh
 RUNS=${RUNS:-5}
 build_windows
 cmake -S . -B "$KESTRUNE_BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_SANITIZE=OFF -DKESTRUNE_BENCH=ON >/dev/null
-build_tree "$KESTRUNE_BUILD/bench" --target containment_bench
+build_tree "$KESTRUNE_BUILD/bench" --target finder_bench
 corpora="$KESTRUNE_BUILD/bench/corpora"
 python3 bench/make_corpora.py "$corpora"
 use_private_prefix
@@ -182,11 +182,11 @@ fi
 
 echo
 echo "In memory, native (Google Benchmark), 64 MiB buffer:"
-"$KESTRUNE_BUILD/bench/bench/containment_bench" --benchmark_min_time=0.3 2>/dev/null |
+"$KESTRUNE_BUILD/bench/bench/finder_bench" --benchmark_min_time=0.3 2>/dev/null |
   awk '/^(insensitive|sensitive|memmem|double-byte)\// {print "  " $1 "  " $NF}'
 echo
 echo "In memory, i686 under Wine, 64 MiB buffer:"
-wine "$KESTRUNE_BUILD/win/bench/win/containment_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+wine "$KESTRUNE_BUILD/win/bench/win/finder_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
 echo
 echo "Lowering in a multi-byte code page, i686 under Wine, 16 MiB of mixed text:"
 for locale in $CHINESE_LOCALE hi_IN.UTF-8; do

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
-#include "engine/match/containment.h"
 #include "engine/match/form_kernels.h"
 #include "engine/match/form_scan.h"
 
@@ -14,6 +14,22 @@ namespace {
 using Form = FormFinder::Form;
 using FormKind = FormFinder::FormKind;
 using Probe = FormFinder::Probe;
+using namespace std::string_view_literals;
+
+// Bytes of text and source code from the most to the least common; a byte
+// not listed is taken as rare. The weights fall off like word frequencies do,
+// so that a letter's two cases together still weigh less than a blank. The
+// "sv" literal keeps its whole length: a string_view made from the bare
+// literal would end at the embedded NUL, leaving out both NUL and 0xFF.
+constexpr std::string_view CommonBytes =
+    " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ\r\n\t.,;:()_=-/\"'*{}<>#0123456789\0\xff"sv;
+
+// How common a byte is in text and source code, for picking rare bytes to
+// scan for: 0 for a byte taken as rare.
+unsigned byteCommonness(unsigned char byte) {
+  const auto at = CommonBytes.find(static_cast<char>(byte));
+  return at == std::string_view::npos ? 0 : 4096 / static_cast<unsigned>(at + 1);
+}
 
 struct Symbol {
   std::uint32_t value = 0;

@@ -37,3 +37,11 @@ inline FormFinder ansiOnlyFinder(std::string_view needle, const LowerMap& fold =
   forms.ansi = std::string(needle);
   return FormFinder(forms, fold, facts, nullptr, FormFinder::kernelFor(testProcessorVectorSets()));
 }
+
+// Whether the finder finds its text in the whole content, read as one piece
+// of a file without a mark, through `kernel`.
+inline bool foundInOnePiece(const FormFinder& finder, std::string_view content,
+                            FormFinder::Kernel kernel = FormFinder::Kernel::Best) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+  return finder.foundWith(kernel, Piece{bytes, bytes, content.size(), 0, 0, UnitOrder::Unmarked});
+}

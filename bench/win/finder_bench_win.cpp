@@ -1,5 +1,6 @@
-// The containment test in memory, built for i686 and run under Wine: GB/s of
-// the case-insensitive and the case-sensitive test, median of seven runs;
+// The finder in memory, built for i686 and run under Wine: GB/s of its ANSI
+// form alone (its simplest use), case-insensitive and case-sensitive, median
+// of seven runs, in one piece;
 // then the one-pass test of every form (ANSI and UTF-16 for the ASCII
 // needle, UTF-8 too for the needle with "\u00fc" after its first letter),
 // case-insensitive, in pieces of 256 KiB as the scan reads them.
@@ -8,19 +9,20 @@
 #include <vector>
 
 #include "clock.h"
-#include "containment_cases.h"
 #include "engine/match/form_finder.h"
+#include "finder_cases.h"
 #include "platform/processor_vector_sets.h"
+#include "support/form_finders.h"
 #include "support/lower_maps.h"
 #include "support/unit_lowerings.h"
 
 namespace {
 
-double gigabytesPerSecond(const NeedleFinder& finder, const std::string& buffer, bool& found) {
+double gigabytesPerSecond(const FormFinder& finder, const std::string& buffer, bool& found) {
   std::vector<double> times;
   for (int run = 0; run < 7; ++run) {
     const double start = seconds();
-    found = finder.foundIn(buffer);
+    found = foundInOnePiece(finder, buffer);
     times.push_back(seconds() - start);
   }
   return static_cast<double>(buffer.size()) / 1e9 / median(times);
@@ -52,18 +54,18 @@ FormFinder formsOf(const std::string& needle, const UnitLowering& lowering) {
 
 int wmain() {
   std::printf("case\tinsensitive_GBps\tsensitive_GBps\n");
-  for (const ContainmentCase& c : containmentCases()) {
+  for (const FinderCase& c : finderCases()) {
     const std::string buffer = benchBuffer(c);
     const std::string upper = upperNeedle(c);
     bool foundInsensitive = false, foundSensitive = false;
-    const double insensitive = gigabytesPerSecond(NeedleFinder(c.needle, cp1252LowerMap()), buffer, foundInsensitive);
-    const double sensitive = gigabytesPerSecond(NeedleFinder(upper, identityLowerMap()), buffer, foundSensitive);
+    const double insensitive = gigabytesPerSecond(ansiOnlyFinder(c.needle, cp1252LowerMap()), buffer, foundInsensitive);
+    const double sensitive = gigabytesPerSecond(ansiOnlyFinder(upper, identityLowerMap()), buffer, foundSensitive);
     std::printf("%s\t%.2f\t%.2f%s\n", c.name.c_str(), insensitive, sensitive,
                 foundInsensitive == c.atEnd && foundSensitive == c.atEnd ? "" : "\tWRONG ANSWER");
   }
   static const UnitLowering lowering = testUnitLowering();
   std::printf("case\tforms_ascii_GBps\tforms_beyond_ascii_GBps\n");
-  for (const ContainmentCase& c : containmentCases()) {
+  for (const FinderCase& c : finderCases()) {
     if (c.atEnd) continue;
     const std::string buffer = benchBuffer(c);
     std::string beyond = c.needle.substr(0, 1) + "\xfc" + c.needle.substr(1);

@@ -1,4 +1,4 @@
-// The fast containment test against the plain rule (std::search over the
+// The finder's ANSI form against the plain rule (std::search over the
 // lower-cased copy), for random needles, contents and lower-case maps, with
 // every kernel the processor has; and in code page 932, where a match must
 // begin a character, against stepping from the first byte. Then every form
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/match/containment.h"
 #include "engine/match/form_finder.h"
 #include "engine/scan/stream_search.h"
 #include "support/code_pages.h"
@@ -33,18 +32,15 @@ void checkBytes(const std::uint8_t* data, std::size_t size) {
   const std::string needle = applyLowerMap(std::string(reinterpret_cast<const char*>(data + 2), needleLength), fold);
   const std::string content(reinterpret_cast<const char*>(data + 2 + needleLength), size - 2 - needleLength);
   const bool expected = containsByPlainRule(content, needle, fold);
-  const NeedleFinder finder(needle, fold);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
-  using K = NeedleFinder::Kernel;
-  for (K k : {K::Best, K::Scalar, K::Sse2, K::Avx2}) {
-    if (k == K::Avx2 && !NeedleFinder::processorHasAvx2()) continue;
-    if (finder.foundWith(k, bytes, content.size()) != expected) std::abort();
-  }
+  const FormFinder finder = ansiOnlyFinder(needle, fold);
+  for (const FormFinder::Kernel k : runnableKernels())
+    if (foundInOnePiece(finder, content, k) != expected) std::abort();
   static const CodePageFacts sjis = shiftJisFacts();
   const std::string rawNeedle(reinterpret_cast<const char*>(data + 2), needleLength);
-  if (containsOnCharacterStart(content, NeedleFinder(rawNeedle, identityLowerMap()), sjis) !=
-      foundOnCharacterStartBySteps(content, rawNeedle, sjis))
-    std::abort();
+  const FormFinder onStarts = ansiOnlyFinder(rawNeedle, identityLowerMap(), sjis);
+  const bool expectedOnStarts = foundOnCharacterStartBySteps(content, rawNeedle, sjis);
+  for (const FormFinder::Kernel k : runnableKernels())
+    if (foundInOnePiece(onStarts, content, k) != expectedOnStarts) std::abort();
 }
 
 // First byte: the case (bit 0 sensitive), the ANSI form (bit 1), the piece
