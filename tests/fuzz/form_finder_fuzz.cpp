@@ -72,8 +72,9 @@ void checkForms(const std::uint8_t* data, std::size_t size) {
   const bool expected = reference::holds(content, needle, ansiFold, {}, fold);
   FormFinder finder(textForms(needle, fold), ansiFold, {}, fold);
   const std::size_t piece = 1 + ((data[0] >> 2) & 7) * 5;
-  for (const bool linear : {false, true}) {
-    if (linear) finder.setConfirmBudget(0, 0);
+  for (const int budgets : {0, 1, 2}) {
+    if (budgets == 1) finder.setConfirmBudget(0, 0);
+    if (budgets == 2) finder.setChoiceBudget(0, 0);
     for (const FormFinder::Kernel k : runnableKernels()) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
       if (finder.foundWith(k, Piece{bytes, bytes, content.size(), 0, 0, unitOrderOf(bytes, content.size())}) !=

@@ -1,6 +1,8 @@
 #include "engine/match/form_finder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -78,6 +80,7 @@ class ProbeChooser {
   ProbeChooser(bool utf8, const Probe* preferred) : utf8_(utf8), preferred_(preferred) {}
 
   void consider(const Place& place) {
+    keep(place);
     const unsigned score = placeScore(place, utf8_);
     if (!haveBest) {
       best_ = place;
@@ -106,9 +109,21 @@ class ProbeChooser {
     }
     form.first = probeOf(first);
     form.second = probeOf(second);
+    form.places = kept_;
   }
 
  private:
+  // Some places of the text to choose from again, each set of values at
+  // two offsets at most: a long text's places repeat.
+  void keep(const Place& place) {
+    constexpr std::size_t MostKept = 48;
+    if (kept_.size() >= MostKept) return;
+    int same = 0;
+    for (const Probe& k : kept_) same += k.table == place.values;
+    if (same < 2) kept_.push_back(probeOf(place));
+  }
+
+  std::vector<Probe> kept_;
   bool utf8_;
   const Probe* preferred_;
   Place best_, next_;
@@ -146,16 +161,45 @@ Preimages preimagesOf(const std::vector<std::uint32_t>& characters, const UnitLo
   return found;
 }
 
+// Adds the byte values a match may hold at the next byte of `words`; false
+// where they are no one value or two that differ in one bit.
+bool addWordByte(FormFinder::Words& words, std::size_t place, const std::array<bool, 256>& values) {
+  int count = 0;
+  unsigned first = 0, other = 0;
+  for (unsigned b = 0; b < 256; ++b)
+    if (values[b]) {
+      (count == 0 ? first : other) = b;
+      ++count;
+      words.held[place][b] = true;
+    }
+  const unsigned differ = count == 2 ? first ^ other : 0;
+  if (count == 0 || count > 2 || (differ & (differ - 1)) != 0) return false;
+  const auto mask = static_cast<unsigned char>(~differ);
+  words.mask.push_back(mask);
+  words.want.push_back(static_cast<unsigned char>(first & mask));
+  return true;
+}
+
+// Eight bytes past the end, so that a comparison may load a whole word.
+void finishWords(FormFinder::Words& words, bool comparable, std::size_t unit) {
+  words.unit = comparable ? unit : 0;
+  words.mask.resize(words.mask.size() + 8, 0);
+  words.want.resize(words.want.size() + 8, 0);
+}
+
 bool ansiForm(Form& form, const std::string& ansi, const LowerMap& fold) {
   form.kind = FormKind::Ansi;
   ProbeChooser places(false, nullptr);
+  bool comparable = true;
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     const auto want = static_cast<unsigned char>(ansi[i]);
     form.symbols.push_back(want);
     Place place{i, {}};
     for (unsigned b = 0; b < 256; ++b) place.values[b] = fold[b] == want;
     places.consider(place);
+    comparable = addWordByte(form.words, 0, place.values) && comparable;
   }
+  finishWords(form.words, comparable, 1);
   form.shortest = form.longest = ansi.size();
   places.chooseFor(form);
   return true;
@@ -167,6 +211,7 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
   form.symbols.assign(units.begin(), units.end());
   const Preimages preimages = preimagesOf(form.symbols, lowering);
   ProbeChooser places(false, preferred);
+  bool comparable = true;
   for (std::size_t k = 0; k < units.size(); ++k) {
     const std::vector<std::uint32_t>& from = preimages.at(units[k]);
     if (from.empty()) return false;
@@ -177,7 +222,15 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
     }
     places.consider(bigEndian ? high : low);
     places.consider(bigEndian ? low : high);
+    // Compared byte by byte, the unit's forms must be every pair of its
+    // bytes' values.
+    const auto lows = std::count(low.values.begin(), low.values.end(), true);
+    const auto highs = std::count(high.values.begin(), high.values.end(), true);
+    comparable = comparable && static_cast<std::size_t>(lows * highs) == from.size();
+    comparable = addWordByte(form.words, 0, bigEndian ? high.values : low.values) && comparable;
+    comparable = addWordByte(form.words, 1, bigEndian ? low.values : high.values) && comparable;
   }
+  finishWords(form.words, comparable, 2);
   form.shortest = form.longest = 2 * units.size();
   places.chooseFor(form);
   return true;
@@ -354,12 +407,193 @@ bool linearFrom(const Form& form, const unsigned char* b, std::size_t size, std:
   }
 }
 
+// The same matcher over a form of units of one or two bytes (Words),
+// comparing eight bytes at a time, and starting afresh after a unit that no
+// match holds instead of falling back through the table: data made of the
+// text's own bytes passes at several bytes a step. Still linear: each step
+// moves on in the bytes or falls back in the text.
+template <class Accept>
+bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, std::size_t from, const Accept& accept) {
+  const FormFinder::Words& words = form.words;
+  const std::size_t unit = words.unit;
+  const std::size_t m = form.symbols.size();
+  const std::size_t bytes = m * unit;
+  std::size_t j = 0;  // units matched
+  for (std::size_t at = from; at + unit <= size;) {
+    const std::size_t n = std::min<std::size_t>({8, bytes - j * unit, size - at});
+    std::size_t same = 0;
+    if (n == 8 && std::endian::native == std::endian::little) {
+      std::uint64_t content = 0, mask = 0, want = 0;
+      std::memcpy(&content, b + at, 8);
+      std::memcpy(&mask, words.mask.data() + j * unit, 8);
+      std::memcpy(&want, words.want.data() + j * unit, 8);
+      const std::uint64_t differ = (content & mask) ^ want;
+      same = differ ? static_cast<std::size_t>(std::countr_zero(differ)) / 8 : 8;
+    } else {
+      while (same < n && (b[at + same] & words.mask[j * unit + same]) == words.want[j * unit + same]) ++same;
+    }
+    same -= same % unit;
+    at += same;
+    j += same / unit;
+    if (j == m) {
+      if (accept(at - bytes)) return true;
+      j = form.failure[m - 1];
+      continue;
+    }
+    if (same == n && n == 8) continue;
+    if (at + unit > size) break;
+    bool held = true;
+    for (std::size_t k = 0; k < unit; ++k) held = held && words.held[k][b[at + k]];
+    if (!held) {
+      j = 0;
+      at += unit;
+    } else if (j == 0) {
+      at += unit;
+    } else {
+      j = form.failure[j - 1];
+    }
+  }
+  return false;
+}
+
+using ByteCounts = std::array<std::uint32_t, 256>;
+
+// How often each byte stands in a piece: in all of a small one, in eight
+// windows spread over a large one.
+ByteCounts countsOf(const unsigned char* bytes, std::size_t size) {
+  ByteCounts counts{};
+  constexpr std::size_t Window = 2048, Windows = 8;
+  const auto count = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) ++counts[bytes[i]];
+  };
+  if (size <= Window * Windows) {
+    count(0, size);
+  } else {
+    for (std::size_t w = 0; w < Windows; ++w) {
+      const std::size_t from = (size - Window) / (Windows - 1) * w;
+      count(from, from + Window);
+    }
+  }
+  return counts;
+}
+
+// The probes again, for one piece: among the places rarest in its bytes,
+// the two that stand together least often in a sample of its starts, the
+// rarer first. A text of frequent bytes ("e  e  e  e") has a pair that
+// prose rarely holds (two blanks) although each of its bytes is common.
+// Returns whether they still stand together at many starts.
+bool chooseForPiece(const Form& form, const ByteCounts& counts, const unsigned char* bytes, std::size_t size,
+                    Probe& first, Probe& second) {
+  constexpr std::uint64_t Unusable = std::numeric_limits<std::uint64_t>::max();
+  const auto cost = [&](const Probe& place) {
+    if (place.count == 0) return Unusable;
+    std::uint64_t sum = 0;
+    for (int k = 0; k < place.count; ++k) sum += counts[place.values[static_cast<std::size_t>(k)]];
+    return sum;
+  };
+  constexpr std::size_t Most = 6;
+  std::array<const Probe*, Most> rare{};
+  std::array<std::uint64_t, Most> costs{};
+  std::size_t found = 0;
+  const auto offer = [&](const Probe& place) {
+    const std::uint64_t c = cost(place);
+    if (c == Unusable) return;
+    for (std::size_t k = 0; k < found; ++k)
+      if (rare[k]->offset == place.offset) return;
+    std::size_t at = found < Most ? found++ : Most;
+    if (at == Most && c >= costs[Most - 1]) return;
+    if (at == Most) at = Most - 1;
+    while (at > 0 && costs[at - 1] > c) {
+      rare[at] = rare[at - 1];
+      costs[at] = costs[at - 1];
+      --at;
+    }
+    rare[at] = &place;
+    costs[at] = c;
+  };
+  offer(form.first);
+  offer(form.second);
+  for (const Probe& place : form.places) offer(place);
+  if (found == 0) {
+    first = form.first;
+    second = form.second;
+    return true;
+  }
+  if (found == 1 || costs[0] == 0) {
+    first = *rare[0];
+    second = *rare[found > 1 ? 1 : 0];
+    return costs[0] != 0;
+  }
+  constexpr std::size_t Window = 512, Windows = 4;
+  const std::size_t starts = size - std::min(size, form.shortest) + 1;
+  std::uint64_t bestJoint = Unusable, sampled = 0;
+  std::size_t bestA = 0, bestB = 1;
+  for (std::size_t x = 0; x < found; ++x)
+    for (std::size_t y = x + 1; y < found; ++y) {
+      const Probe& a = *rare[x];
+      const Probe& b = *rare[y];
+      std::uint64_t joint = 0;
+      for (std::size_t w = 0; w < Windows; ++w) {
+        const std::size_t from = starts <= Window ? 0 : (starts - Window) / (Windows - 1) * w;
+        const std::size_t to = std::min(starts, from + Window);
+        for (std::size_t s = from; s < to; ++s) joint += a.table[bytes[s + a.offset]] && b.table[bytes[s + b.offset]];
+        if (x == 0 && y == 1) sampled += to - from;
+        if (starts <= Window) break;
+      }
+      if (joint < bestJoint) {
+        bestJoint = joint;
+        bestA = x;
+        bestB = y;
+      }
+    }
+  first = *rare[bestA];
+  second = *rare[bestB];
+  return bestJoint * 64 > sampled;
+}
+
 }  // namespace
 
 bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
   if (empty_) return true;
-  Scan scan{*this, piece};
-  scan.budget = budgetPerByte_ * piece.size + budgetExtra_;
+  // A form whose candidates come too dense gets probes chosen from the
+  // piece's own bytes, and the piece is scanned again from its start, once.
+  std::array<Probe, 8> chosen;
+  std::array<bool, 4> chosenAgain{}, stillDense{};
+  for (int round = 0; round < 2; ++round) {
+    Scan scan{*this, piece};
+    scan.budget = budgetPerByte_ * piece.size + budgetExtra_;
+    const std::size_t choiceBudget = choicePerKiB_ * (piece.size / 1024) + choiceExtra_;
+    if (round == 0) scan.choiceBudget = choiceBudget;
+    scan.paired = round > 0;
+    setUp(scan, chosen, chosenAgain);
+    if (scan.count == 0) return false;
+    // A form that stays as dense with its new probes goes on with its
+    // linear matcher as early.
+    for (std::size_t i = 0; i < scan.count; ++i)
+      if (stillDense[i]) scan.active[i].work = scan.budget - std::min(scan.budget, choiceBudget);
+    if (scanWith(kernel, scan)) return true;
+    if (!scan.chooseAgain) return false;
+    // Every form chooses again, so that none keeps a first probe that it
+    // shared with the dense one but that the piece is full of.
+    const unsigned char* counted[2] = {nullptr, nullptr};
+    ByteCounts counts[2];
+    for (std::size_t i = 0; i < scan.count; ++i) {
+      const Scan::Active& a = scan.active[i];
+      const std::size_t c = counted[0] == nullptr || counted[0] == a.base ? 0 : 1;
+      if (counted[c] != a.base) {
+        counted[c] = a.base;
+        counts[c] = countsOf(a.base, piece.size);
+      }
+      const bool together = chooseForPiece(*a.form, counts[c], a.base, piece.size, chosen[2 * i], chosen[2 * i + 1]);
+      chosenAgain[i] = true;
+      stillDense[i] = a.dense && together;
+    }
+  }
+  return false;
+}
+
+void FormFinder::setUp(Scan& scan, const std::array<Probe, 8>& chosen, const std::array<bool, 4>& chosenAgain) const {
+  const Piece& piece = scan.piece;
   for (const Form& f : forms_) {
     Scan::Active a;
     a.form = &f;
@@ -383,14 +617,16 @@ bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
         break;
     }
     if (piece.size < f.shortest || piece.size - f.shortest < from) continue;
-    a.lo = from + f.first.offset;
-    a.hi = piece.size - f.shortest + f.first.offset;
-    a.delta = static_cast<std::ptrdiff_t>(f.second.offset) - static_cast<std::ptrdiff_t>(f.first.offset);
+    a.first = chosenAgain[scan.count] ? &chosen[2 * scan.count] : &f.first;
+    a.second = chosenAgain[scan.count] ? &chosen[2 * scan.count + 1] : &f.second;
+    a.lo = from + a.first->offset;
+    a.hi = piece.size - f.shortest + a.first->offset;
+    a.delta = static_cast<std::ptrdiff_t>(a.second->offset) - static_cast<std::ptrdiff_t>(a.first->offset);
     a.group = scan.count;
     for (std::size_t g = 0; g < scan.count; ++g) {
       const Scan::Active& other = scan.active[g];
-      if (other.base == a.base && other.form->first.count > 0 && other.form->first.values == f.first.values &&
-          other.form->first.count == f.first.count) {
+      if (other.base == a.base && other.first->count > 0 && other.first->values == a.first->values &&
+          other.first->count == a.first->count) {
         a.group = g;
         break;
       }
@@ -399,7 +635,9 @@ bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
     scan.tLo = std::min(scan.tLo, a.lo);
     scan.tHi = std::max(scan.tHi, a.hi);
   }
-  if (scan.count == 0) return false;
+}
+
+bool FormFinder::scanWith(Kernel kernel, Scan& scan) const {
   switch (kernel == Kernel::Best ? kernel_ : kernel) {
     case Kernel::Avx2:
       return avx2::vectorScan(scan);
@@ -422,12 +660,20 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
     a.knownStart = at + 1;  // `at` is a second byte, so a character begins after it
     return false;
   };
+  if (a.work >= scan.choiceBudget) {
+    // Candidates come denser than the probes are worth: the piece is
+    // scanned again with others.
+    a.dense = true;
+    scan.askToChooseAgain();
+    return false;
+  }
   if (a.work >= scan.budget) {
     // Confirming has cost more than the piece is long: the rest of the
     // piece goes to the linear matcher, once.
     a.live = false;
     switch (f.kind) {
       case FormKind::Ansi:
+        if (f.words.unit != 0) return linearByWords(f, b, size, start, onCharacterStart);
         return linearFrom<FormKind::Ansi>(f, b, size, start, ansiFold_, lowering_, onCharacterStart);
       case FormKind::Utf8:
         return linearFrom<FormKind::Utf8>(f, b, size, start, ansiFold_, lowering_, [](std::size_t) { return true; });
@@ -436,6 +682,7 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
         // Each parity is its own run of units.
         auto run = [&](std::size_t from) {
           if (a.parity >= 0 && static_cast<int>(from & 1) != a.parity) return false;
+          if (f.words.unit != 0) return linearByWords(f, b, size, from, [](std::size_t) { return true; });
           return f.kind == FormKind::Utf16Le ? linearFrom<FormKind::Utf16Le>(f, b, size, from, ansiFold_, lowering_,
                                                                              [](std::size_t) { return true; })
                                              : linearFrom<FormKind::Utf16Be>(f, b, size, from, ansiFold_, lowering_,

@@ -66,11 +66,24 @@ class FormFinder {
     int count = 0;  // 0: more than four values; only the table tests it
     std::array<bool, 256> table{};
   };
+  // The linear matcher's bytes, where every match is spelled in units of
+  // one or two bytes (ANSI, UTF-16) and each byte's forms differ in one bit
+  // at most: a byte matches where (byte & mask) == want, so that several
+  // are compared at a time.
+  struct Words {
+    std::size_t unit = 0;  // 0: not comparable so
+    std::vector<unsigned char> mask, want;
+    std::array<std::array<bool, 256>, 2> held{};  // bytes any match holds, by place in a unit
+  };
   struct Form {
     FormKind kind = FormKind::Ansi;
     std::vector<std::uint32_t> symbols;  // bytes, units or characters, folded
     std::vector<std::size_t> failure;    // the linear matcher's table
     Probe first, second;
+    // Places a match holds at fixed offsets (some), for choosing the probes
+    // again from a piece's own bytes.
+    std::vector<Probe> places;
+    Words words;
     std::size_t shortest = 0, longest = 0;  // bytes of a match
   };
   // For tests: the forms searched in a file of this order.
@@ -84,11 +97,21 @@ class FormFinder {
     budgetPerByte_ = perByte;
     budgetExtra_ = extra;
   }
+  // How much confirming may cost in a piece before its probes are chosen
+  // again from the piece's own bytes (once a piece): `perKiB` for every
+  // 1,024 bytes, plus `extra`. Tests set 0 and 0 to choose again at the
+  // first candidate.
+  void setChoiceBudget(std::size_t perKiB, std::size_t extra) {
+    choicePerKiB_ = perKiB;
+    choiceExtra_ = extra;
+  }
 
  private:
   friend struct FormScan;
   using Scan = FormScan;
   bool confirm(Scan& scan, std::size_t index, std::size_t start) const;
+  void setUp(Scan& scan, const std::array<Probe, 8>& chosen, const std::array<bool, 4>& chosenAgain) const;
+  bool scanWith(Kernel kernel, Scan& scan) const;
 
   Kernel kernel_;
   std::vector<Form> forms_;
@@ -100,4 +123,6 @@ class FormFinder {
   std::size_t longest_ = 0;
   std::size_t budgetPerByte_ = 2;
   std::size_t budgetExtra_ = 256;
+  std::size_t choicePerKiB_ = 16;
+  std::size_t choiceExtra_ = 256;
 };

@@ -33,8 +33,8 @@ KESTRUNE_KERNEL bool vectorScan(FormScan& scan) {
   Bytes a[4][4], b[4][4];
   for (std::size_t i = 0; i < scan.count; ++i)
     for (std::size_t k = 0; k < 4; ++k) {
-      a[i][k] = Vectors::splat(scan.active[i].form->first.values[k]);
-      b[i][k] = Vectors::splat(scan.active[i].form->second.values[k]);
+      a[i][k] = Vectors::splat(scan.active[i].first->values[k]);
+      b[i][k] = Vectors::splat(scan.active[i].second->values[k]);
     }
   // Where every form's candidates lie in the piece and every probe fits a
   // vector, the anchor bytes are tested first, and the rest only in the few
@@ -45,10 +45,29 @@ KESTRUNE_KERNEL bool vectorScan(FormScan& scan) {
   std::size_t groups = 0;
   for (std::size_t i = 0; i < scan.count; ++i) {
     const FormScan::Active& f = scan.active[i];
-    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
+    fast = fast && f.first->count > 0 && f.second->count > 0;
     midLo = std::max(midLo, f.lo);
     midHi = std::min(midHi, f.hi);
     if (f.group == i) leaders[groups++] = i;
+  }
+  // A frequent first probe stops the quick pass at nearly every block: after
+  // some stops that held no candidate (or at once, with probes chosen for
+  // the piece), the quick pass tests each form's second probe too (second
+  // probes of one or two values).
+  bool pairable = true;
+  std::size_t slot[4] = {};
+  for (std::size_t i = 0; i < scan.count; ++i) {
+    pairable = pairable && scan.active[i].second->count <= 2;
+    slot[i] = groups > 1 && scan.active[i].group == leaders[1] ? 1 : 0;
+  }
+  std::size_t idleStops = scan.paired ? 16 : 0;
+  std::size_t stops = 0, stopsFrom = scan.tLo;
+  const unsigned char* pairedAt[4] = {};
+  Bytes pairedP[4], pairedQ[4];
+  for (std::size_t i = 0; i < scan.count; ++i) {
+    pairedAt[i] = scan.active[i].base + static_cast<std::size_t>(scan.active[i].delta);
+    pairedP[i] = b[i][0];
+    pairedQ[i] = b[i][scan.active[i].second->count > 1 ? 1 : 0];
   }
   std::size_t t = scan.tLo;
   while (t <= scan.tHi && size - t >= Width) {
@@ -59,15 +78,33 @@ KESTRUNE_KERNEL bool vectorScan(FormScan& scan) {
       // compares an anchor, everything kept in registers.
       const FormScan::Active& lead0 = scan.active[leaders[0]];
       const FormScan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
-      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
+      const bool quick = groups <= 2 && lead0.first->count <= 2 && lead1.first->count <= 2;
       const unsigned char* const quick0 = lead0.base;
       const unsigned char* const quick1 = lead1.base;
-      const Bytes p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
+      const Bytes p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.first->count > 1 ? 1 : 0];
       const Bytes p1 = a[leaders[groups > 1 ? 1 : 0]][0],
-                  q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
+                  q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.first->count > 1 ? 1 : 0];
       for (; t <= last; t += Width) {
         if (quick) {
-          if (groups == 1) {
+          if (pairable && idleStops >= 16) {
+            while (t <= last) {
+              const Bytes x = Vectors::load(quick0 + t);
+              const Bytes x1 = Vectors::load(quick1 + t);
+              const Bytes firsts[2] = {Vectors::either(Vectors::equal(x, p0), Vectors::equal(x, q0)),
+                                       Vectors::either(Vectors::equal(x1, p1), Vectors::equal(x1, q1))};
+              const Bytes y = Vectors::load(pairedAt[0] + t);
+              Bytes found = Vectors::both(
+                  firsts[slot[0]], Vectors::either(Vectors::equal(y, pairedP[0]), Vectors::equal(y, pairedQ[0])));
+              for (std::size_t i = 1; i < scan.count; ++i) {
+                const Bytes z = Vectors::load(pairedAt[i] + t);
+                found = Vectors::either(found,
+                                        Vectors::both(firsts[slot[i]], Vectors::either(Vectors::equal(z, pairedP[i]),
+                                                                                       Vectors::equal(z, pairedQ[i]))));
+              }
+              if (Vectors::mask(found)) break;
+              t += Width;
+            }
+          } else if (groups == 1) {
             while (t <= last) {
               const Bytes x = Vectors::load(quick0 + t);
               if (Vectors::mask(Vectors::either(Vectors::equal(x, p0), Vectors::equal(x, q0)))) break;
@@ -89,20 +126,28 @@ KESTRUNE_KERNEL bool vectorScan(FormScan& scan) {
         std::uint32_t any = 0;
         for (std::size_t g = 0; g < groups; ++g) {
           const std::size_t i = leaders[g];
-          hitsOf[i] = hits(Vectors::load(scan.active[i].base + t), a[i], scan.active[i].form->first.count);
+          hitsOf[i] = hits(Vectors::load(scan.active[i].base + t), a[i], scan.active[i].first->count);
           any |= Vectors::mask(hitsOf[i]);
         }
         if (!any) continue;
+        bool held = false;
         for (std::size_t i = 0; i < scan.count; ++i) {
           FormScan::Active& f = scan.active[i];
           const Bytes y = Vectors::load(f.base + t + static_cast<std::size_t>(f.delta));
-          std::uint32_t mask = Vectors::mask(Vectors::both(hitsOf[f.group], hits(y, b[i], f.form->second.count)));
+          std::uint32_t mask = Vectors::mask(Vectors::both(hitsOf[f.group], hits(y, b[i], f.second->count)));
+          held = held || mask != 0;
           while (mask && f.live) {
-            if (scan.confirm(i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
-              return true;
+            if (scan.confirm(i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.first->offset)) return true;
             mask &= mask - 1;
           }
           fast = fast && f.live;
+        }
+        idleStops += !held;
+        // Stops in many blocks: probes that suit the piece better are worth
+        // choosing.
+        if (++stops % 32 == 0) {
+          if (t - stopsFrom < 256 * Width && scan.askToChooseAgain()) return false;
+          stopsFrom = t;
         }
         if (!fast) {
           t += Width;
@@ -117,20 +162,19 @@ KESTRUNE_KERNEL bool vectorScan(FormScan& scan) {
     for (std::size_t i = 0; i < scan.count; ++i) {
       FormScan::Active& f = scan.active[i];
       if (!f.live || t + Width - 1 < f.lo || t > f.hi) continue;
-      const FormFinder::Form& form = *f.form;
-      if (form.first.count == 0 || form.second.count == 0 || t < f.lo || t + Width - 1 > f.hi) {
+      if (f.first->count == 0 || f.second->count == 0 || t < f.lo || t + Width - 1 > f.hi) {
         if (scan.lanes(i, std::max(t, f.lo), std::min(t + Width - 1, f.hi))) return true;
         continue;
       }
       const std::size_t g = f.group;
       if (!have[g]) {
-        hitsOf[g] = hits(Vectors::load(f.base + t), a[g], form.first.count);
+        hitsOf[g] = hits(Vectors::load(f.base + t), a[g], f.first->count);
         have[g] = true;
       }
       const Bytes y = Vectors::load(f.base + t + static_cast<std::size_t>(f.delta));
-      std::uint32_t mask = Vectors::mask(Vectors::both(hitsOf[g], hits(y, b[i], form.second.count)));
+      std::uint32_t mask = Vectors::mask(Vectors::both(hitsOf[g], hits(y, b[i], f.second->count)));
       while (mask && f.live) {
-        if (scan.confirm(i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
+        if (scan.confirm(i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.first->offset)) return true;
         mask &= mask - 1;
       }
     }

@@ -6,10 +6,9 @@ bool FormScan::confirm(std::size_t index, std::size_t start) { return finder.con
 
 bool FormScan::lanes(std::size_t index, std::size_t from, std::size_t to) {
   Active& a = active[index];
-  const FormFinder::Form& f = *a.form;
   for (std::size_t t = from; t <= to && a.live; ++t)
-    if (f.first.table[a.base[t]] && f.second.table[a.base[t + static_cast<std::size_t>(a.delta)]] &&
-        confirm(index, t - f.first.offset))
+    if (a.first->table[a.base[t]] && a.second->table[a.base[t + static_cast<std::size_t>(a.delta)]] &&
+        confirm(index, t - a.first->offset))
       return true;
   return false;
 }

@@ -12,6 +12,8 @@ struct FormScan {
 
   struct Active {
     const FormFinder::Form* form = nullptr;
+    const FormFinder::Probe* first = nullptr;  // the form's probes, or those chosen for the piece
+    const FormFinder::Probe* second = nullptr;
     const unsigned char* base = nullptr;
     std::size_t lo = 0, hi = 0;  // anchor places whose starts lie in the piece
     std::ptrdiff_t delta = 0;    // second probe's place from the first's
@@ -20,6 +22,7 @@ struct FormScan {
     std::size_t knownStart = 0;  // double-byte ANSI form: a known character start
     std::size_t group = 0;       // the first form with the same first probe over the same bytes
     bool live = true;
+    bool dense = false;  // its candidates cost more than its probes are worth
   };
 
   const FormFinder& finder;
@@ -27,12 +30,24 @@ struct FormScan {
   std::array<Active, 4> active{};
   std::size_t count = 0;
   std::size_t budget = 0;
+  // Confirming past this asks for probes chosen again, where SIZE_MAX: no more.
+  std::size_t choiceBudget = NotFound;
+  bool chooseAgain = false;
+  bool paired = false;  // the quick pass tests second probes from the start
   std::size_t tLo = NotFound, tHi = 0;
 
   // Whether form `index` matches from `start`; past its budget the form goes
   // on with its linear matcher over the rest of the piece, and is no longer
   // live.
   bool confirm(std::size_t index, std::size_t start);
+  // Ends this scan of the piece, asking for it again with probes chosen
+  // from its own bytes, where it may still be: true if asked.
+  bool askToChooseAgain() {
+    if (choiceBudget == NotFound) return false;
+    chooseAgain = true;
+    for (std::size_t i = 0; i < count; ++i) active[i].live = false;
+    return true;
+  }
   // Tests form `index`'s anchor places `from` to `to` one by one.
   bool lanes(std::size_t index, std::size_t from, std::size_t to);
 };
