@@ -180,11 +180,11 @@ bool addWordByte(FormFinder::Words& words, std::size_t place, const std::array<b
   return true;
 }
 
-// Eight bytes past the end, so that a comparison may load a whole word.
+// A vector's bytes past the end, so that a comparison may load a whole one.
 void finishWords(FormFinder::Words& words, bool comparable, std::size_t unit) {
   words.unit = comparable ? unit : 0;
-  words.mask.resize(words.mask.size() + 8, 0);
-  words.want.resize(words.want.size() + 8, 0);
+  words.mask.resize(words.mask.size() + 32, 0);
+  words.want.resize(words.want.size() + 32, 0);
 }
 
 bool ansiForm(Form& form, const std::string& ansi, const LowerMap& fold) {
@@ -408,30 +408,21 @@ bool linearFrom(const Form& form, const unsigned char* b, std::size_t size, std:
 }
 
 // The same matcher over a form of units of one or two bytes (Words),
-// comparing eight bytes at a time, and starting afresh after a unit that no
-// match holds instead of falling back through the table: data made of the
-// text's own bytes passes at several bytes a step. Still linear: each step
-// moves on in the bytes or falls back in the text.
+// comparing many bytes at a time (`sameBytes`, the kernel's), and starting
+// afresh after a unit that no match holds instead of falling back through
+// the table: data made of the text's own bytes passes at many bytes a step.
+// Still linear: each step moves on in the bytes or falls back in the text.
 template <class Accept>
-bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, std::size_t from, const Accept& accept) {
+bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, std::size_t from,
+                   FormScan::SameBytes sameBytes, const Accept& accept) {
   const FormFinder::Words& words = form.words;
   const std::size_t unit = words.unit;
   const std::size_t m = form.symbols.size();
   const std::size_t bytes = m * unit;
   std::size_t j = 0;  // units matched
   for (std::size_t at = from; at + unit <= size;) {
-    const std::size_t n = std::min<std::size_t>({8, bytes - j * unit, size - at});
-    std::size_t same = 0;
-    if (n == 8 && std::endian::native == std::endian::little) {
-      std::uint64_t content = 0, mask = 0, want = 0;
-      std::memcpy(&content, b + at, 8);
-      std::memcpy(&mask, words.mask.data() + j * unit, 8);
-      std::memcpy(&want, words.want.data() + j * unit, 8);
-      const std::uint64_t differ = (content & mask) ^ want;
-      same = differ ? static_cast<std::size_t>(std::countr_zero(differ)) / 8 : 8;
-    } else {
-      while (same < n && (b[at + same] & words.mask[j * unit + same]) == words.want[j * unit + same]) ++same;
-    }
+    const std::size_t n = std::min(bytes - j * unit, size - at);
+    std::size_t same = sameBytes(b + at, words.mask.data() + j * unit, words.want.data() + j * unit, n);
     same -= same % unit;
     at += same;
     j += same / unit;
@@ -440,7 +431,6 @@ bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, s
       j = form.failure[m - 1];
       continue;
     }
-    if (same == n && n == 8) continue;
     if (at + unit > size) break;
     bool held = true;
     for (std::size_t k = 0; k < unit; ++k) held = held && words.held[k][b[at + k]];
@@ -640,10 +630,13 @@ void FormFinder::setUp(Scan& scan, const std::array<Probe, 8>& chosen, const std
 bool FormFinder::scanWith(Kernel kernel, Scan& scan) const {
   switch (kernel == Kernel::Best ? kernel_ : kernel) {
     case Kernel::Avx2:
+      scan.sameBytes = avx2::sameBytes;
       return avx2::vectorScan(scan);
     case Kernel::Sse2:
+      scan.sameBytes = sse2::sameBytes;
       return sse2::vectorScan(scan);
     default:
+      scan.sameBytes = scalarSameBytes;
       return scalarScan(scan);
   }
 }
@@ -673,7 +666,7 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
     a.live = false;
     switch (f.kind) {
       case FormKind::Ansi:
-        if (f.words.unit != 0) return linearByWords(f, b, size, start, onCharacterStart);
+        if (f.words.unit != 0) return linearByWords(f, b, size, start, scan.sameBytes, onCharacterStart);
         return linearFrom<FormKind::Ansi>(f, b, size, start, ansiFold_, lowering_, onCharacterStart);
       case FormKind::Utf8:
         return linearFrom<FormKind::Utf8>(f, b, size, start, ansiFold_, lowering_, [](std::size_t) { return true; });
@@ -682,7 +675,8 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
         // Each parity is its own run of units.
         auto run = [&](std::size_t from) {
           if (a.parity >= 0 && static_cast<int>(from & 1) != a.parity) return false;
-          if (f.words.unit != 0) return linearByWords(f, b, size, from, [](std::size_t) { return true; });
+          if (f.words.unit != 0)
+            return linearByWords(f, b, size, from, scan.sameBytes, [](std::size_t) { return true; });
           return f.kind == FormKind::Utf16Le ? linearFrom<FormKind::Utf16Le>(f, b, size, from, ansiFold_, lowering_,
                                                                              [](std::size_t) { return true; })
                                              : linearFrom<FormKind::Utf16Be>(f, b, size, from, ansiFold_, lowering_,

@@ -28,6 +28,19 @@ KESTRUNE_KERNEL inline Bytes hits(Bytes x, const Bytes* values, int count) {
   return hit;
 }
 
+KESTRUNE_KERNEL std::size_t sameBytes(const unsigned char* content, const unsigned char* mask,
+                                      const unsigned char* want, std::size_t count) {
+  constexpr std::uint32_t AllLanes = Width >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << (Width % 32)) - 1;
+  std::size_t same = 0;
+  for (; count - same >= Width; same += Width) {
+    const Bytes masked = Vectors::both(Vectors::load(content + same), Vectors::load(mask + same));
+    const std::uint32_t differ = ~Vectors::mask(Vectors::equal(masked, Vectors::load(want + same))) & AllLanes;
+    if (differ) return same + static_cast<std::size_t>(std::countr_zero(differ));
+  }
+  while (same < count && (content[same] & mask[same]) == want[same]) ++same;
+  return same;
+}
+
 KESTRUNE_KERNEL bool vectorScan(FormScan& scan) {
   const std::size_t size = scan.piece.size;
   Bytes a[4][4], b[4][4];

@@ -5,11 +5,17 @@
 #include "engine/match/form_scan.h"
 
 bool scalarScan(FormScan& scan);
+std::size_t scalarSameBytes(const unsigned char* content, const unsigned char* mask, const unsigned char* want,
+                            std::size_t count);
 
 namespace sse2 {
 bool vectorScan(FormScan& scan);
+std::size_t sameBytes(const unsigned char* content, const unsigned char* mask, const unsigned char* want,
+                      std::size_t count);
 }  // namespace sse2
 
 namespace avx2 {
 bool vectorScan(FormScan& scan);
+std::size_t sameBytes(const unsigned char* content, const unsigned char* mask, const unsigned char* want,
+                      std::size_t count);
 }  // namespace avx2

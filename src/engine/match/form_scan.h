@@ -34,6 +34,12 @@ struct FormScan {
   std::size_t choiceBudget = NotFound;
   bool chooseAgain = false;
   bool paired = false;  // the quick pass tests second probes from the start
+  // How many of `count` bytes from `content` on hold (byte & mask) == want:
+  // the linear matcher's comparison, in the kernel's instruction set. The
+  // masks are readable 32 bytes past `count`.
+  using SameBytes = std::size_t (*)(const unsigned char* content, const unsigned char* mask, const unsigned char* want,
+                                    std::size_t count);
+  SameBytes sameBytes = nullptr;
   std::size_t tLo = NotFound, tHi = 0;
 
   // Whether form `index` matches from `start`; past its budget the form goes
