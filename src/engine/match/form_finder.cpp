@@ -182,7 +182,8 @@ bool addWordByte(FormFinder::Words& words, std::size_t place, const std::array<b
 
 // A vector's bytes past the end, so that a comparison may load a whole one.
 void finishWords(FormFinder::Words& words, bool comparable, std::size_t unit) {
-  words.unit = comparable ? unit : 0;
+  words.comparable = comparable;
+  words.unit = unit;
   words.mask.resize(words.mask.size() + 32, 0);
   words.want.resize(words.want.size() + 32, 0);
 }
@@ -250,6 +251,7 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
   bool fixed = true;
   bool varied = false;  // the first character of several lengths is behind
   std::size_t offset = 0;
+  bool comparable = true;  // every character valid, its forms of one length, pairs of byte values
   for (const std::uint32_t c : characters) {
     const std::vector<std::uint32_t>& from = preimages.at(c);
     if (from.empty()) return false;
@@ -260,6 +262,18 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
     for (const std::string& s : spelled) {
       shortest = std::min(shortest, s.size());
       longest = std::max(longest, s.size());
+    }
+    comparable = comparable && c < RawByteToken && shortest == longest;
+    if (comparable) {
+      form.words.starts.push_back(form.shortest);
+      std::size_t product = 1;
+      for (std::size_t d = 0; d < shortest; ++d) {
+        std::array<bool, 256> values{};
+        for (const std::string& s : spelled) values[static_cast<unsigned char>(s[d])] = true;
+        product *= static_cast<std::size_t>(std::count(values.begin(), values.end(), true));
+        comparable = addWordByte(form.words, 0, values) && comparable;
+      }
+      comparable = comparable && product == spelled.size();
     }
     if (fixed) {
       std::size_t length = shortest;
@@ -284,6 +298,8 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
     form.shortest += shortest;
     form.longest += longest;
   }
+  form.words.starts.push_back(form.shortest);
+  finishWords(form.words, comparable, 0);
   places.chooseFor(form);
   return true;
 }
@@ -417,28 +433,39 @@ bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, s
                    FormScan::SameBytes sameBytes, const Accept& accept) {
   const FormFinder::Words& words = form.words;
   const std::size_t unit = words.unit;
+  const bool utf8 = unit == 0;
   const std::size_t m = form.symbols.size();
-  const std::size_t bytes = m * unit;
-  std::size_t j = 0;  // units matched
-  for (std::size_t at = from; at + unit <= size;) {
-    const std::size_t n = std::min(bytes - j * unit, size - at);
-    std::size_t same = sameBytes(b + at, words.mask.data() + j * unit, words.want.data() + j * unit, n);
-    same -= same % unit;
-    at += same;
-    j += same / unit;
+  const auto byteOf = [&](std::size_t symbol) { return utf8 ? words.starts[symbol] : symbol * unit; };
+  const std::size_t bytes = byteOf(m);
+  std::size_t j = 0;  // symbols matched
+  for (std::size_t at = from; at < size;) {
+    const std::size_t begin = byteOf(j);
+    const std::size_t same =
+        sameBytes(b + at, words.mask.data() + begin, words.want.data() + begin, std::min(bytes - begin, size - at));
+    // Whole symbols only: the bytes after them begin a symbol of the content.
+    std::size_t k = j;
+    if (utf8) {
+      while (k < m && words.starts[k + 1] - begin <= same) ++k;
+    } else {
+      k = j + same / unit;
+    }
+    at += byteOf(k) - begin;
+    j = k;
     if (j == m) {
       if (accept(at - bytes)) return true;
       j = form.failure[m - 1];
       continue;
     }
-    if (at + unit > size) break;
+    if (at >= size) break;
+    const std::size_t length = utf8 ? utf8TokenAt(b + at, size - at).length : unit;
+    if (at + length > size) break;
     bool held = true;
-    for (std::size_t k = 0; k < unit; ++k) held = held && words.held[k][b[at + k]];
+    for (std::size_t i = 0; i < length; ++i) held = held && words.held[utf8 ? 0 : i][b[at + i]];
     if (!held) {
       j = 0;
-      at += unit;
+      at += length;
     } else if (j == 0) {
-      at += unit;
+      at += length;
     } else {
       j = form.failure[j - 1];
     }
@@ -666,16 +693,18 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
     a.live = false;
     switch (f.kind) {
       case FormKind::Ansi:
-        if (f.words.unit != 0) return linearByWords(f, b, size, start, scan.sameBytes, onCharacterStart);
+        if (f.words.comparable) return linearByWords(f, b, size, start, scan.sameBytes, onCharacterStart);
         return linearFrom<FormKind::Ansi>(f, b, size, start, ansiFold_, lowering_, onCharacterStart);
       case FormKind::Utf8:
+        if (f.words.comparable)
+          return linearByWords(f, b, size, start, scan.sameBytes, [](std::size_t) { return true; });
         return linearFrom<FormKind::Utf8>(f, b, size, start, ansiFold_, lowering_, [](std::size_t) { return true; });
       case FormKind::Utf16Le:
       case FormKind::Utf16Be: {
         // Each parity is its own run of units.
         auto run = [&](std::size_t from) {
           if (a.parity >= 0 && static_cast<int>(from & 1) != a.parity) return false;
-          if (f.words.unit != 0)
+          if (f.words.comparable)
             return linearByWords(f, b, size, from, scan.sameBytes, [](std::size_t) { return true; });
           return f.kind == FormKind::Utf16Le ? linearFrom<FormKind::Utf16Le>(f, b, size, from, ansiFold_, lowering_,
                                                                              [](std::size_t) { return true; })

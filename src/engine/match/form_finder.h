@@ -66,12 +66,14 @@ class FormFinder {
     int count = 0;  // 0: more than four values; only the table tests it
     std::array<bool, 256> table{};
   };
-  // The linear matcher's bytes, where every match is spelled in units of
-  // one or two bytes (ANSI, UTF-16) and each byte's forms differ in one bit
-  // at most: a byte matches where (byte & mask) == want, so that several
-  // are compared at a time.
+  // The linear matcher's bytes, where every match is spelled in the same
+  // bytes but for case and each byte's forms differ in one bit at most: a
+  // byte matches where (byte & mask) == want, so that several are compared
+  // at a time.
   struct Words {
-    std::size_t unit = 0;  // 0: not comparable so
+    bool comparable = false;
+    std::size_t unit = 0;             // bytes of a symbol; 0: UTF-8, a character's own
+    std::vector<std::size_t> starts;  // UTF-8: where each character begins in a match, then its end
     std::vector<unsigned char> mask, want;
     std::array<std::array<bool, 256>, 2> held{};  // bytes any match holds, by place in a unit
   };
