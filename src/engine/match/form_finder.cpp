@@ -439,6 +439,12 @@ bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, s
   const std::size_t bytes = byteOf(m);
   std::size_t j = 0;  // symbols matched
   for (std::size_t at = from; at < size;) {
+    if (j == 0) {
+      // Most places begin no match: they are passed without the call.
+      while (at < size && (b[at] & words.mask[0]) != words.want[0])
+        at += utf8 ? utf8TokenAt(b + at, size - at).length : unit;
+      if (at >= size) break;
+    }
     const std::size_t begin = byteOf(j);
     const std::size_t same =
         sameBytes(b + at, words.mask.data() + begin, words.want.data() + begin, std::min(bytes - begin, size - at));
