@@ -68,11 +68,11 @@ slow_texts() {
   }
   click_median() {  # folder text [exe]
     for _ in $(seq "$RUNS"); do
-      wine "$window_bench" --one-click "$1" '*' "$2" "${@:3}" 2>/dev/null | tr -d '\r' | cut -f2
+      wine "$window_bench" --one-click "$1" '*' "$2" "${@:3}" 2>/dev/null | tr -d '\r' | cut -f2 || true
     done | median
   }
   scan_median() {  # scan_bench folder text-file
-    wine "$1" "$2" '*' "@$(winepath -w "$3" 2>/dev/null)" 0 scan "$RUNS" 2>/dev/null | tr -d '\r' | cut -f6
+    wine "$1" "$2" '*' "@$(winepath -w "$3" 2>/dev/null)" 0 scan "$RUNS" 2>/dev/null | tr -d '\r' | cut -f6 || true
   }
   local search corpus label text win slow ordinary
   for search in "big|e  e  e  e  |e  e  e  e  " "big|s x 12|ssssssssssss" "repetitive|Zq x 20 + e|$(periodic_text 20)" \
@@ -83,7 +83,7 @@ slow_texts() {
     ordinary="$texts/ordinary-$corpus.txt"
     printf '%s' "$text" >"$slow"
     ordinary_text "${#text}" >"$ordinary"
-    wine "$scan_bench" "$win" '*' x 0 floor 1 >/dev/null 2>&1  # warm the page cache
+    wine "$scan_bench" "$win" '*' x 0 floor 1 >/dev/null 2>&1 || true  # warm the page cache
     local builds=(this)
     [ -z "$baseline_exe" ] || builds+=(baseline)
     for build in "${builds[@]}"; do
@@ -95,8 +95,8 @@ slow_texts() {
       s1=$(scan_median "$scanner" "$win" "$slow")
       s2=$(scan_median "$scanner" "$win" "$ordinary")
       # shellcheck disable=SC2059
-      printf "$format" "$corpus" "$label" "$build" "$c1" "$c2" "$(echo "scale=2; $c1 / $c2" | bc)" "$s1" "$s2" \
-        "$(echo "scale=2; $s1 / $s2" | bc)"
+      printf "$format" "$corpus" "$label" "$build" "$c1" "$c2" "$(echo "scale=2; $c1 / $c2" | bc 2>/dev/null)" "$s1" \
+        "$s2" "$(echo "scale=2; $s1 / $s2" | bc 2>/dev/null)"
     done
   done
   echo

@@ -25,7 +25,14 @@ LowerMap manyToOneFold() {
   return map;
 }
 
-const LowerMap Maps[] = {identityLowerMap(), cp1252LowerMap(), manyToOneFold()};
+// A map that folds four bytes to one, the most that a vector probe holds.
+LowerMap fourToOneFold() {
+  LowerMap map = identityLowerMap();
+  for (int c = 0x80; c < 0x100; ++c) map[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c & ~3);
+  return map;
+}
+
+const LowerMap Maps[] = {identityLowerMap(), cp1252LowerMap(), manyToOneFold(), fourToOneFold()};
 
 TEST(AnsiFormDifferential, EveryByteValueAsOneByteNeedle) {
   std::string content;
@@ -58,7 +65,7 @@ TEST(AnsiFormDifferential, Cp1252LettersMatchTheirOtherCase) {
 TEST(AnsiFormDifferential, RandomContentsAndNeedlesOfEveryLength) {
   std::mt19937 random(20261222);
   for (int round = 0; round < 6000; ++round) {
-    const LowerMap& fold = Maps[static_cast<std::size_t>(round % 3)];
+    const LowerMap& fold = Maps[static_cast<std::size_t>(round) % std::size(Maps)];
     // A small alphabet makes near-misses and matches common.
     const int alphabet = round % 4 == 0 ? 256 : 3 + round % 7;
     const unsigned base = std::uniform_int_distribution<unsigned>(0, 255)(random);
@@ -110,7 +117,7 @@ TEST(AnsiFormDifferential, MatchesAtEveryPositionOfALongBuffer) {
 TEST(AnsiFormDifferential, FindsAnOccurrenceFromAnyOffset) {
   std::mt19937 random(1252);
   for (int round = 0; round < 3000; ++round) {
-    const LowerMap& fold = Maps[static_cast<std::size_t>(round % 3)];
+    const LowerMap& fold = Maps[static_cast<std::size_t>(round) % std::size(Maps)];
     auto text = [&](std::size_t length) {
       std::string t;
       for (std::size_t i = 0; i < length; ++i) t += "aAbB\xC0\xE0"[std::uniform_int_distribution<int>(0, 5)(random)];

@@ -547,8 +547,16 @@ bool chooseForPiece(const Form& form, const ByteCounts& counts, const unsigned c
     second = *rare[found > 1 ? 1 : 0];
     return costs[0] != 0;
   }
+  // Starts from which every place of the pairs lies in the piece.
   constexpr std::size_t Window = 512, Windows = 4;
-  const std::size_t starts = size - std::min(size, form.shortest) + 1;
+  std::size_t reach = 0;
+  for (std::size_t k = 0; k < found; ++k) reach = std::max(reach, rare[k]->offset + 1);
+  if (size < reach) {
+    first = *rare[0];
+    second = *rare[1];
+    return true;
+  }
+  const std::size_t starts = size - reach + 1;
   std::uint64_t bestJoint = Unusable, sampled = 0;
   std::size_t bestA = 0, bestB = 1;
   for (std::size_t x = 0; x < found; ++x)

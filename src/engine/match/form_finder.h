@@ -2,9 +2,11 @@
 // Finds any form of a search text (text_forms.h) in a piece of a file in one
 // pass: a vector scan tests, for every form at once, two rare bytes that a
 // match must hold at fixed places, and confirms the few candidates form by
-// form. A form whose candidates cost more to confirm than the piece is long
-// (a periodic text in a periodic file) goes on with a linear matcher, so the
-// work stays linear in the piece whatever the text.
+// form. Where candidates come dense (a text of frequent bytes, data of the
+// text's own bytes), the two places are chosen again, once a piece, from
+// the piece's own bytes; a form whose candidates still cost more to confirm
+// than the piece is long goes on with a linear matcher, so the work stays
+// linear in the piece whatever the text.
 #include <array>
 #include <cstddef>
 #include <cstdint>
