@@ -17,6 +17,8 @@ corpora="$KESTRUNE_BUILD/bench/corpora"
 python3 bench/make_corpora.py "$corpora"
 use_private_prefix
 trap stop_started EXIT
+# The display first: the wineserver's session keeps the display it began with.
+start_xvfb
 start_wineserver
 
 scan_bench="$KESTRUNE_BUILD/win/bench/win/scan_bench.exe"
@@ -101,7 +103,6 @@ slow_texts() {
   done
   echo
 }
-start_xvfb
 slow_texts
 [ "${SLOW_TEXTS_ONLY:-0}" = 0 ] || exit 0
 
