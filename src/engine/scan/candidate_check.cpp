@@ -7,6 +7,7 @@
 #include "engine/match/utf8_reading.h"
 #include "engine/match/whole_characters.h"
 #include "platform/file_path.h"
+#include "platform/processor_vector_sets.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
@@ -47,7 +48,7 @@ CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& 
                      !foldsAsciiBytes(needle, facts)),
       lowering_(facts, lowerCharacterBySystem),
       finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()), ansiFoldOf(needle, facts),
-              facts, needle.caseSensitive ? nullptr : &systemUnitLowering()),
+              facts, needle.caseSensitive ? nullptr : &systemUnitLowering(), FormFinder::kernelFor(processorVectorSets())),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
 
 namespace {
