@@ -97,7 +97,6 @@ std::optional<std::vector<ZipEntry>> readZipDirectory(ByteSource& file, std::vec
     ZipEntry& entry = entries[order[k]];
     const std::uint64_t regionEnd =
         k + 1 < order.size() ? std::uint64_t{entries[order[k + 1]].headerOffset} : end->directoryOffset;
-    if (regionEnd <= entry.headerOffset) return std::nullopt;
     if (std::uint64_t{entry.headerOffset} + LocalSize + entry.compressedSize > regionEnd) return std::nullopt;
     entry.regionEnd = regionEnd;
   }
