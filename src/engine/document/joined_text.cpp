@@ -9,8 +9,7 @@ void JoinedText::writeInto(unsigned char* buffer, std::size_t capacity) {
   written_ = 0;
 }
 
-bool JoinedText::flush() {
-  if (held_ == 0) return true;
+bool JoinedText::flushHeld() {
   const std::size_t n = std::min<std::size_t>(held_, room());
   std::memset(buffer_ + written_, heldByte_, n);
   written_ += n;

@@ -16,7 +16,7 @@ class JoinedText {
   std::size_t written() const { return written_; }
   std::size_t room() const { return capacity_ - written_; }
   // Whatever was held back is written; false when it still does not fit.
-  bool flush();
+  bool flush() { return held_ == 0 || flushHeld(); }
 
   // Text in UTF-8; returns how much of it fitted.
   std::size_t text(const unsigned char* bytes, std::size_t size);
@@ -35,6 +35,7 @@ class JoinedText {
 
  private:
   void blanks(unsigned char byte, std::uint32_t count);
+  bool flushHeld();
 
   unsigned char* buffer_ = nullptr;
   std::size_t capacity_ = 0;

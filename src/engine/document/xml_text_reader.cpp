@@ -1,5 +1,6 @@
 #include "engine/document/xml_text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -7,11 +8,61 @@ namespace {
 
 bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// The bytes that end a tag's name or an attribute's name, looked up at one
+// load a byte: blanks, '>', '/' and, for an attribute, '='.
+struct NameEnds {
+  bool tag[256] = {};
+  bool attribute[256] = {};
+  constexpr NameEnds() {
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '>', '/'}) tag[c] = attribute[c] = true;
+    attribute[static_cast<unsigned char>('=')] = true;
+  }
+};
+constexpr NameEnds nameEnds;
+
+// Where `a` or `b` first stands in bytes[from, size), or size. Markup's
+// runs are short, so the first bytes are looked at one by one; longer ones a
+// word at a time (the C library's memchr is a call, and Wine's a byte loop).
+std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
+                       unsigned char b) {
+  std::size_t at = from;
+  for (const std::size_t end = std::min(size, from + 16); at < end; ++at)
+    if (bytes[at] == a || bytes[at] == b) return at;
+  constexpr std::uint32_t ones = 0x01010101u, highs = 0x80808080u;
+  const std::uint32_t as = ones * a, bs = ones * b;
+  for (; at + 4 <= size; at += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes + at, 4);
+    const std::uint32_t x = word ^ as, y = word ^ bs;
+    if (((x - ones) & ~x & highs) | ((y - ones) & ~y & highs)) break;
+  }
+  for (; at < size; ++at)
+    if (bytes[at] == a || bytes[at] == b) return at;
+  return size;
+}
+
+std::size_t findByte(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char byte) {
+  return findEither(bytes, from, size, byte, byte);
+}
+
 // The name after its prefix (w:t, a:t and t are all "t").
 std::string_view localName(const char* name, std::size_t length) {
   std::string_view full(name, length);
   const std::size_t colon = full.rfind(':');
   return colon == std::string_view::npos ? full : full.substr(colon + 1);
+}
+
+// Appends to a name held in `room` bytes; a longer one is marked by a
+// length of room + 1, which no known name has.
+template <std::size_t Room>
+void appendBounded(char (&name)[Room], std::size_t& length, const unsigned char* bytes, std::size_t count) {
+  if (length > Room) return;
+  if (count > Room - length) {
+    length = Room + 1;
+    return;
+  }
+  std::memcpy(name + length, bytes, count);
+  length += count;
 }
 
 std::size_t utf8Encode(std::uint32_t c, unsigned char* out) {
@@ -60,24 +111,40 @@ XmlTextReader::Element XmlTextReader::elementOf() const {
     if (name == "line-break") return Element::LineBreak;
     return Element::Other;
   }
-  static constexpr struct {
-    std::string_view name;
-    Element element;
-  } office[] = {{"t", Element::T},
-                {"v", Element::V},
-                {"c", Element::C},
-                {"r", Element::R},
-                {"row", Element::Row},
-                {"p", Element::P},
-                {"si", Element::Si},
-                {"comment", Element::Comment},
-                {"tc", Element::Tc},
-                {"tab", Element::Tab},
-                {"br", Element::Br},
-                {"cr", Element::Cr},
-                {"Fallback", Element::Fallback}};
-  for (const auto& known : office)
-    if (known.name == name) return known.element;
+  // By length first: most of a part's tags are none of these.
+  switch (name.size()) {
+    case 1:
+      switch (name[0]) {
+        case 't':
+          return Element::T;
+        case 'v':
+          return Element::V;
+        case 'c':
+          return Element::C;
+        case 'r':
+          return Element::R;
+        case 'p':
+          return Element::P;
+        default:
+          return Element::Other;
+      }
+    case 2:
+      if (name == "si") return Element::Si;
+      if (name == "tc") return Element::Tc;
+      if (name == "br") return Element::Br;
+      if (name == "cr") return Element::Cr;
+      return Element::Other;
+    case 3:
+      if (name == "row") return Element::Row;
+      if (name == "tab") return Element::Tab;
+      return Element::Other;
+    case 7:
+      return name == "comment" ? Element::Comment : Element::Other;
+    case 8:
+      return name == "Fallback" ? Element::Fallback : Element::Other;
+    default:
+      break;
+  }
   return Element::Other;
 }
 
@@ -254,9 +321,9 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
     switch (state_) {
       case State::Content: {
         if (!collecting()) {
-          const void* lt = std::memchr(bytes + at, '<', size - at);
-          if (!lt) return size;
-          at = static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - bytes) + 1;
+          at = findByte(bytes, at, size, '<');
+          if (at == size) return size;
+          ++at;
           state_ = State::TagOpen;
           break;
         }
@@ -271,8 +338,8 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           state_ = State::Reference;
           break;
         }
-        std::size_t end = at;
-        while (end < size && bytes[end] != '<' && bytes[end] != '&') ++end;
+        // Up to the next tag or reference, found a word at a time.
+        const std::size_t end = findEither(bytes, at, size, '<', '&');
         at += out.text(bytes + at, end - at);
         break;
       }
@@ -305,24 +372,30 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           state_ = State::Name;
         }
         break;
-      case State::Name:
-        if (isSpace(c) || c == '>' || c == '/') {
+      case State::Name: {
+        std::size_t end = at;
+        while (end < size && !nameEnds.tag[bytes[end]]) ++end;
+        appendBounded(name_, nameLength_, bytes + at, end - at);
+        at = end;
+        if (at < size) {
           nameDone();
           state_ = endTag_ ? State::EndTag : State::InTag;
-          break;  // the byte is the next state's
-        }
-        ++at;
-        if (nameLength_ < NameRoom) name_[nameLength_] = static_cast<char>(c);
-        if (nameLength_ <= NameRoom) ++nameLength_;
-        break;
-      case State::EndTag:
-        ++at;
-        if (c == '>') {
-          tagDone(false, out);
-          state_ = State::Content;
         }
         break;
+      }
+      case State::EndTag: {
+        at = findByte(bytes, at, size, '>');
+        if (at == size) return size;
+        ++at;
+        tagDone(false, out);
+        state_ = State::Content;
+        break;
+      }
       case State::InTag:
+        if (isSpace(c)) {
+          while (at < size && isSpace(bytes[at])) ++at;
+          break;
+        }
         ++at;
         if (c == '>') {
           tagDone(false, out);
@@ -331,8 +404,8 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           state_ = State::Slash;
         } else if (!isSpace(c)) {
           attributeLength_ = 0;
-          attribute_[attributeLength_++] = static_cast<char>(c);
           state_ = State::AttributeName;
+          --at;  // the name's first byte
         }
         break;
       case State::Slash:
@@ -345,19 +418,25 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           state_ = State::InTag;
         }
         break;
-      case State::AttributeName:
-        if (c == '=' || isSpace(c) || c == '>' || c == '/') {
-          const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
-          wantedAttribute_ = (element_ == Element::C && name == "t" && attributeLength_ == 1) ||
-                             (element_ == Element::S && name == "c");
-          valueLength_ = 0;
-          state_ = State::BeforeEquals;
-          break;
+      case State::AttributeName: {
+        std::size_t end = at;
+        while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
+        appendBounded(attribute_, attributeLength_, bytes + at, end - at);
+        at = end;
+        if (at == size) break;
+        const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
+        wantedAttribute_ =
+            (element_ == Element::C && name == "t" && attributeLength_ == 1) || (element_ == Element::S && name == "c");
+        valueLength_ = 0;
+        state_ = State::BeforeEquals;
+        // The usual spelling, name="value", in one step.
+        if (size - at >= 2 && bytes[at] == '=' && (bytes[at + 1] == '"' || bytes[at + 1] == '\'')) {
+          quote_ = bytes[at + 1];
+          at += 2;
+          state_ = State::Value;
         }
-        ++at;
-        if (attributeLength_ < NameRoom) attribute_[attributeLength_] = static_cast<char>(c);
-        if (attributeLength_ <= NameRoom) ++attributeLength_;
         break;
+      }
       case State::BeforeEquals:
         if (c == '=') {
           ++at;
@@ -378,8 +457,8 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
         }
         break;
       case State::Value: {
-        const void* q = std::memchr(bytes + at, quote_, size - at);
-        const std::size_t end = q ? static_cast<std::size_t>(static_cast<const unsigned char*>(q) - bytes) : size;
+        const std::size_t end = findByte(bytes, at, size, quote_);
+        const bool closed = end < size;
         if (wantedAttribute_) {
           for (std::size_t i = at; i < end; ++i) {
             if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
@@ -387,7 +466,7 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           }
         }
         at = end;
-        if (q) {
+        if (closed) {
           ++at;
           attributeDone();
           wantedAttribute_ = false;
