@@ -50,8 +50,7 @@ CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& 
 
 namespace {
 
-// A candidate's bytes at an offset, for the document readers; each read
-// says where it reads, so the stream search after it starts afresh.
+// A candidate's bytes at an offset, for the document readers.
 class FileBytes : public ByteSource {
  public:
   FileBytes(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
@@ -70,13 +69,6 @@ class FileBytes : public ByteSource {
   HANDLE file_;
   std::uint64_t size_;
 };
-
-// Whether a file begins as every Office and OpenDocument file begins: with
-// a zip archive's first local header.
-bool beginsAsZip(ByteSource& file) {
-  unsigned char start[4];
-  return file.readExactly(0, start, 4) && std::memcmp(start, "PK\x03\x04", 4) == 0;
-}
 
 // One document's text, asking whether to stop before each piece of it.
 struct PacedText {
@@ -100,15 +92,22 @@ struct PacedText {
 // inside the test of one: the question is the pool's stop, one atomic read,
 // so that a worker ends its read within a piece's time.
 struct PacedRead {
-  ByteSource& file;
+  HANDLE file;
   const StopAsked& stopAsked;
-  std::uint64_t offset = 0;
+  // Bytes of the file's start read already, handed out first.
+  const unsigned char* head = nullptr;
+  std::size_t headSize = 0;
 
   std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
     if (stopAsked && stopAsked()) return 0;
-    const std::size_t read = file.readAt(offset, buffer, capacity);
-    offset += read;
-    return read;
+    const std::size_t given = std::min(headSize, capacity);
+    std::memcpy(buffer, head, given);
+    head += given;
+    headSize -= given;
+    DWORD read = 0;
+    if (capacity > given && !ReadFile(file, buffer + given, static_cast<DWORD>(capacity - given), &read, nullptr))
+      return given;
+    return given + read;
   }
 };
 
@@ -129,15 +128,24 @@ bool CandidateCheck::holdsNeedle(const std::wstring& path, const StopAsked& stop
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
-  FileBytes bytes(file.get(), static_cast<std::uint64_t>(size.QuadPart));
+  // The first bytes tell a zip archive, and are then the first of the
+  // bytes searched: under Wine a read at an offset costs more than one that
+  // goes on from the last.
+  unsigned char start[4];
+  DWORD got = 0;
+  if (!ReadFile(file.get(), start, sizeof start, &got, nullptr)) return false;
   // A document is searched in its text only; one that is not readable as a
   // document is searched as its bytes, as every other file.
-  if (beginsAsZip(bytes)) {
+  if (got == sizeof start && std::memcmp(start, "PK\x03\x04", 4) == 0) {
+    FileBytes bytes(file.get(), static_cast<std::uint64_t>(size.QuadPart));
     const DocumentVerdict verdict = searchDocument(bytes, stopAsked);
     if (verdict != DocumentVerdict::Unreadable) return verdict == DocumentVerdict::Found;
+    LARGE_INTEGER origin{};
+    if (!SetFilePointerEx(file.get(), origin, nullptr, FILE_BEGIN)) return false;
+    got = 0;
   }
-  PacedRead read{bytes, stopAsked};
-  return search_.found(bytes.size(), std::ref(read));
+  PacedRead read{file.get(), stopAsked, start, got};
+  return search_.found(static_cast<std::uint64_t>(size.QuadPart), std::ref(read));
 }
 
 CandidateCheck::DocumentVerdict CandidateCheck::searchDocument(ByteSource& file, const StopAsked& stopAsked) {
