@@ -22,8 +22,9 @@ namespace {
 constexpr std::size_t MimetypeRoom = 80;
 }  // namespace
 
-DocumentTextReader::DocumentTextReader()
-    : inflater_(std::make_unique<Inflater>()), input_(PieceSize), inflated_(PieceSize), decoded_(PieceSize * 2 + 8) {}
+// The buffers are taken at the first document, the UTF-16 one at the first
+// such part, so that a search of no documents costs no memory.
+DocumentTextReader::DocumentTextReader() : inflater_(std::make_unique<Inflater>()) {}
 
 DocumentTextReader::~DocumentTextReader() = default;
 
@@ -56,6 +57,8 @@ bool DocumentTextReader::open(ByteSource& file) {
   if (kind_ == DocumentKind::None) return false;
 
   parts_ = textPartsOf(kind_, entries_);
+  input_.resize(PieceSize);
+  inflated_.resize(PieceSize);
   dataOffsets_.clear();
   for (const TextPart& part : parts_) {
     const ZipEntry& entry = entries_[part.entry];
@@ -160,6 +163,7 @@ bool DocumentTextReader::nextPiece() {
 }
 
 void DocumentTextReader::decodeUtf16(const unsigned char* bytes, std::size_t size) {
+  decoded_.resize(PieceSize * 2 + 8);  // three bytes at most for every two
   unsigned char* out = decoded_.data();
   std::size_t n = 0;
   const bool little = encoding_ == Encoding::Utf16Le;
