@@ -10,6 +10,7 @@
 #include "engine/document/document_text_reader.h"
 #include "engine/match/form_finder.h"
 #include "engine/scan/stream_search.h"
+#include "platform/processor_vector_sets.h"
 #include "support/lower_maps.h"
 #include "support/zip_archives.h"
 
@@ -68,7 +69,8 @@ void textTest(benchmark::State& state, const std::string& kind, bool caseSensiti
   const std::string archive = zipArchive(members);
   TextForms forms;
   forms.ansi = "kestrunezq";
-  const FormFinder finder(forms, caseSensitive ? identityLowerMap() : asciiLowerMap(), CodePageFacts{}, nullptr);
+  const FormFinder finder(forms, caseSensitive ? identityLowerMap() : asciiLowerMap(), CodePageFacts{}, nullptr,
+                          FormFinder::kernelFor(processorVectorSets()));
   StreamSearch search(finder, 256 * 1024);
   DocumentTextReader reader;
   for (auto _ : state) {
