@@ -27,6 +27,10 @@ have chattr || need+=(e2fsprogs)
 [ -d /usr/src/googletest ] || need+=(googletest)
 [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+# zlib, which inflates documents' parts: static for the Windows program, the
+# system's for the native tests.
+[ -f /usr/i686-w64-mingw32/lib/libz.a ] || need+=(libz-mingw-w64-dev)
+[ -f /usr/include/zlib.h ] || need+=(zlib1g-dev)
 # The Japanese locale's sources, for the double-byte code page tests.
 [ -f /usr/share/i18n/locales/ja_JP ] || need+=(locales)
 have clang++ || need+=(clang)

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "engine/match/utf8_reading.h"
@@ -12,6 +14,21 @@
 #include "platform/unique_handle.h"
 
 namespace {
+
+TextForms documentForms(const SearchNeedle& needle) {
+  TextForms forms = textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering());
+  forms.utf16.clear();
+  if (!isAscii(needle.text)) forms.ansi.reset();
+  return forms;
+}
+
+// The ASCII letters' folding: a document's text is UTF-8, whose other bytes
+// are never letters of the code page.
+LowerMap asciiLowerMap() {
+  LowerMap map = identityLowerMap();
+  for (unsigned char c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  return map;
+}
 
 // An ASCII text in a double-byte code page matches single bytes only, which
 // every code page lowers as ASCII: its bytes are folded while comparing, as
@@ -48,10 +65,53 @@ CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& 
                      !foldsAsciiBytes(needle, facts)),
       lowering_(facts, lowerCharacterBySystem),
       finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()), ansiFoldOf(needle, facts),
-              facts, needle.caseSensitive ? nullptr : &systemUnitLowering(), FormFinder::kernelFor(processorVectorSets())),
-      search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
+              facts, needle.caseSensitive ? nullptr : &systemUnitLowering(),
+              FormFinder::kernelFor(processorVectorSets())),
+      search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts),
+      documentFinder_(documentForms(needle), needle.caseSensitive ? identityLowerMap() : asciiLowerMap(),
+                      CodePageFacts{}, needle.caseSensitive ? nullptr : &systemUnitLowering(),
+                      FormFinder::kernelFor(processorVectorSets())),
+      documentSearch_(documentFinder_, CandidatePieceSize) {}
 
 namespace {
+
+// A candidate's bytes at an offset, for the document readers.
+class FileBytes : public ByteSource {
+ public:
+  FileBytes(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  std::size_t readAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!ReadFile(file_, buffer, want, &read, &at)) return 0;
+    return read;
+  }
+
+ private:
+  HANDLE file_;
+  std::uint64_t size_;
+};
+
+// One document's text, asking whether to stop before each piece of it.
+struct PacedText {
+  DocumentTextReader& document;
+  const StopAsked& stopAsked;
+  bool stopped = false;
+
+  std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
+    for (;;) {
+      if (stopAsked && stopAsked()) {
+        stopped = true;
+        return 0;
+      }
+      const std::size_t got = document.read(buffer, capacity);
+      if (got > 0 || document.atEnd()) return got;
+    }
+  }
+};
 
 // One candidate's reads, which ask whether to stop before each piece, never
 // inside the test of one: the question is the pool's stop, one atomic read,
@@ -59,12 +119,20 @@ namespace {
 struct PacedRead {
   HANDLE file;
   const StopAsked& stopAsked;
+  // Bytes of the file's start read already, handed out first.
+  const unsigned char* head = nullptr;
+  std::size_t headSize = 0;
 
   std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
     if (stopAsked && stopAsked()) return 0;
+    const std::size_t given = std::min(headSize, capacity);
+    std::memcpy(buffer, head, given);
+    head += given;
+    headSize -= given;
     DWORD read = 0;
-    if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
-    return read;
+    if (capacity > given && !ReadFile(file, buffer + given, static_cast<DWORD>(capacity - given), &read, nullptr))
+      return given;
+    return given + read;
   }
 };
 
@@ -85,8 +153,32 @@ bool CandidateCheck::holdsNeedle(const std::wstring& path, const StopAsked& stop
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
-  PacedRead read{file.get(), stopAsked};
+  // The first bytes tell a zip archive, and are then the first of the
+  // bytes searched: under Wine a read at an offset costs more than one that
+  // goes on from the last.
+  unsigned char start[4];
+  DWORD got = 0;
+  if (!ReadFile(file.get(), start, sizeof start, &got, nullptr)) return false;
+  // A document is searched in its text only; one that is not readable as a
+  // document is searched as its bytes, as every other file.
+  if (got == sizeof start && std::memcmp(start, "PK\x03\x04", 4) == 0) {
+    FileBytes bytes(file.get(), static_cast<std::uint64_t>(size.QuadPart));
+    const DocumentVerdict verdict = searchDocument(bytes, stopAsked);
+    if (verdict != DocumentVerdict::Unreadable) return verdict == DocumentVerdict::Found;
+    LARGE_INTEGER origin{};
+    if (!SetFilePointerEx(file.get(), origin, nullptr, FILE_BEGIN)) return false;
+    got = 0;
+  }
+  PacedRead read{file.get(), stopAsked, start, got};
   return search_.found(static_cast<std::uint64_t>(size.QuadPart), std::ref(read));
+}
+
+CandidateCheck::DocumentVerdict CandidateCheck::searchDocument(ByteSource& file, const StopAsked& stopAsked) {
+  if (!document_.open(file)) return DocumentVerdict::Unreadable;
+  PacedText text{document_, stopAsked};
+  if (documentSearch_.found(UINT64_MAX, std::ref(text))) return DocumentVerdict::Found;
+  if (text.stopped || !document_.failed()) return DocumentVerdict::NotFound;
+  return DocumentVerdict::Unreadable;
 }
 
 StreamSearch::LowerFn CandidateCheck::wholeCharacterLowering() {

@@ -1,0 +1,555 @@
+#include "engine/document/xml_text_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The bytes that end a tag's name or an attribute's name, looked up at one
+// load a byte: blanks, '>', '/' and, for an attribute, '='.
+struct NameEnds {
+  bool tag[256] = {};
+  bool attribute[256] = {};
+  constexpr NameEnds() {
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '>', '/'}) tag[c] = attribute[c] = true;
+    attribute[static_cast<unsigned char>('=')] = true;
+  }
+};
+constexpr NameEnds nameEnds;
+
+// Where `a` or `b` first stands in bytes[from, size), or size. Markup's
+// runs are short, so the first bytes are looked at one by one; longer ones a
+// word at a time (the C library's memchr is a call, and Wine's a byte loop).
+std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
+                       unsigned char b) {
+  std::size_t at = from;
+  for (const std::size_t end = std::min(size, from + 16); at < end; ++at)
+    if (bytes[at] == a || bytes[at] == b) return at;
+  constexpr std::uint32_t ones = 0x01010101u, highs = 0x80808080u;
+  const std::uint32_t as = ones * a, bs = ones * b;
+  for (; at + 4 <= size; at += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, bytes + at, 4);
+    const std::uint32_t x = word ^ as, y = word ^ bs;
+    if (((x - ones) & ~x & highs) | ((y - ones) & ~y & highs)) break;
+  }
+  for (; at < size; ++at)
+    if (bytes[at] == a || bytes[at] == b) return at;
+  return size;
+}
+
+std::size_t findByte(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char byte) {
+  return findEither(bytes, from, size, byte, byte);
+}
+
+// The name after its prefix (w:t, a:t and t are all "t").
+std::string_view localName(const char* name, std::size_t length) {
+  std::string_view full(name, length);
+  const std::size_t colon = full.rfind(':');
+  return colon == std::string_view::npos ? full : full.substr(colon + 1);
+}
+
+// Appends to a name held in `room` bytes; a longer one is marked by a
+// length of room + 1, which no known name has.
+template <std::size_t Room>
+void appendBounded(char (&name)[Room], std::size_t& length, const unsigned char* bytes, std::size_t count) {
+  if (length > Room) return;
+  if (count > Room - length) {
+    length = Room + 1;
+    return;
+  }
+  std::memcpy(name + length, bytes, count);
+  length += count;
+}
+
+std::size_t utf8Encode(std::uint32_t c, unsigned char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<unsigned char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+    out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<unsigned char>(0xE0 | c >> 12);
+    out[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<unsigned char>(0xF0 | c >> 18);
+  out[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+  out[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+  out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+void XmlTextReader::start(PartReading reading) {
+  *this = XmlTextReader{};
+  reading_ = reading;
+}
+
+bool XmlTextReader::collecting() const {
+  if (skipDepth_ > 0) return false;
+  return reading_ == PartReading::OpenDocument ? paragraphDepth_ > 0 : textDepth_ > 0;
+}
+
+XmlTextReader::Element XmlTextReader::elementOf() const {
+  if (nameLength_ > NameRoom) return Element::Other;
+  const std::string_view name = localName(name_, nameLength_);
+  if (reading_ == PartReading::OpenDocument) {
+    if (name == "p") return Element::P;
+    if (name == "h") return Element::H;
+    if (name == "s") return Element::S;
+    if (name == "tab") return Element::Tab;
+    if (name == "line-break") return Element::LineBreak;
+    return Element::Other;
+  }
+  // By length first: most of a part's tags are none of these.
+  switch (name.size()) {
+    case 1:
+      switch (name[0]) {
+        case 't':
+          return Element::T;
+        case 'v':
+          return Element::V;
+        case 'c':
+          return Element::C;
+        case 'r':
+          return Element::R;
+        case 'p':
+          return Element::P;
+        default:
+          return Element::Other;
+      }
+    case 2:
+      if (name == "si") return Element::Si;
+      if (name == "tc") return Element::Tc;
+      if (name == "br") return Element::Br;
+      if (name == "cr") return Element::Cr;
+      return Element::Other;
+    case 3:
+      if (name == "row") return Element::Row;
+      if (name == "tab") return Element::Tab;
+      return Element::Other;
+    case 7:
+      return name == "comment" ? Element::Comment : Element::Other;
+    case 8:
+      return name == "Fallback" ? Element::Fallback : Element::Other;
+    default:
+      break;
+  }
+  return Element::Other;
+}
+
+void XmlTextReader::nameDone() {
+  element_ = elementOf();
+  cellIsIndex_ = element_ == Element::C ? false : cellIsIndex_;
+  blanks_ = 1;
+}
+
+void XmlTextReader::attributeDone() {
+  if (!wantedAttribute_) return;
+  const std::string_view value(value_, valueLength_ > sizeof value_ ? 0 : valueLength_);
+  if (element_ == Element::C) {
+    cellIsIndex_ = value == "s";
+  } else if (element_ == Element::S) {
+    std::uint32_t count = 0;
+    for (const char c : value) {
+      if (c < '0' || c > '9') return;
+      count = count * 10 + static_cast<std::uint32_t>(c - '0');
+      if (count > MostBlanks) count = MostBlanks;
+    }
+    blanks_ = value.empty() ? 1 : count;
+  }
+}
+
+void XmlTextReader::tagDone(bool empty, JoinedText& out) {
+  if (endTag_) {
+    endElement(out);
+    return;
+  }
+  startElement(empty, out);
+  if (empty) endElement(out);
+}
+
+void XmlTextReader::startElement(bool empty, JoinedText& out) {
+  if (element_ == Element::Fallback) {
+    if (!empty) ++skipDepth_;
+    return;
+  }
+  if (skipDepth_ > 0) return;
+  if (reading_ == PartReading::OpenDocument) {
+    switch (element_) {
+      case Element::P:
+      case Element::H:
+        ++paragraphDepth_;
+        break;
+      case Element::S:
+        if (paragraphDepth_ > 0) out.spaces(blanks_);
+        break;
+      case Element::Tab:
+        if (paragraphDepth_ > 0) out.tab();
+        break;
+      case Element::LineBreak:
+        if (paragraphDepth_ > 0) out.lineBreak();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  switch (element_) {
+    case Element::T:
+      ++textDepth_;
+      break;
+    case Element::V:
+      if (reading_ == PartReading::Worksheet && !cellIsIndex_ && !valueCounted_) {
+        ++textDepth_;
+        valueCounted_ = true;
+      }
+      break;
+    case Element::R:
+      ++runDepth_;
+      break;
+    case Element::Tab:
+      // Only a run's tab is a character; a paragraph's tabs are its stops.
+      if (runDepth_ > 0) out.tab();
+      break;
+    case Element::Br:
+    case Element::Cr:
+      out.lineBreak();
+      break;
+    default:
+      break;
+  }
+}
+
+void XmlTextReader::endElement(JoinedText& out) {
+  if (element_ == Element::Fallback) {
+    if (skipDepth_ > 0) --skipDepth_;
+    return;
+  }
+  if (skipDepth_ > 0) return;
+  if (reading_ == PartReading::OpenDocument) {
+    if (element_ == Element::P || element_ == Element::H) {
+      if (paragraphDepth_ > 0) --paragraphDepth_;
+      out.endParagraph();
+    }
+    return;
+  }
+  switch (element_) {
+    case Element::T:
+      if (textDepth_ > 0) --textDepth_;
+      break;
+    case Element::V:
+      if (valueCounted_) {
+        valueCounted_ = false;
+        if (textDepth_ > 0) --textDepth_;
+      }
+      break;
+    case Element::R:
+      if (runDepth_ > 0) --runDepth_;
+      break;
+    case Element::C:
+      cellIsIndex_ = false;
+      out.endParagraph();
+      break;
+    case Element::P:
+    case Element::Row:
+    case Element::Si:
+    case Element::Comment:
+    case Element::Tc:
+      out.endParagraph();
+      break;
+    default:
+      break;
+  }
+}
+
+void XmlTextReader::referenceDone(JoinedText& out) {
+  if (!collecting()) return;
+  const std::string_view name(reference_, referenceLength_);
+  std::uint32_t c = 0;
+  if (name == "amp")
+    c = '&';
+  else if (name == "lt")
+    c = '<';
+  else if (name == "gt")
+    c = '>';
+  else if (name == "quot")
+    c = '"';
+  else if (name == "apos")
+    c = '\'';
+  else if (name.size() >= 2 && name[0] == '#') {
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return;
+    for (const char d : digits) {
+      std::uint32_t v;
+      if (d >= '0' && d <= '9')
+        v = static_cast<std::uint32_t>(d - '0');
+      else if (hex && d >= 'a' && d <= 'f')
+        v = static_cast<std::uint32_t>(d - 'a' + 10);
+      else if (hex && d >= 'A' && d <= 'F')
+        v = static_cast<std::uint32_t>(d - 'A' + 10);
+      else
+        return;
+      c = c * (hex ? 16 : 10) + v;
+      if (c > 0x10FFFF) return;
+    }
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return;
+  } else {
+    // No DTD is read, so no other entity has a value.
+    return;
+  }
+  unsigned char bytes[4];
+  out.text(bytes, utf8Encode(c, bytes));
+}
+
+std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, JoinedText& out) {
+  std::size_t at = 0;
+  while (at < size) {
+    if (!out.flush() || out.room() < RoomNeeded) break;
+    const unsigned char c = bytes[at];
+    switch (state_) {
+      case State::Content: {
+        if (!collecting()) {
+          at = findByte(bytes, at, size, '<');
+          if (at == size) return size;
+          ++at;
+          state_ = State::TagOpen;
+          break;
+        }
+        if (c == '<') {
+          ++at;
+          state_ = State::TagOpen;
+          break;
+        }
+        if (c == '&') {
+          ++at;
+          referenceLength_ = 0;
+          state_ = State::Reference;
+          break;
+        }
+        // Up to the next tag or reference, found a word at a time.
+        const std::size_t end = findEither(bytes, at, size, '<', '&');
+        at += out.text(bytes + at, end - at);
+        break;
+      }
+      case State::Reference:
+        ++at;
+        if (c == ';') {
+          referenceDone(out);
+          state_ = State::Content;
+        } else if (referenceLength_ < sizeof reference_) {
+          reference_[referenceLength_++] = static_cast<char>(c);
+        } else {
+          state_ = State::Content;  // no reference is that long: dropped
+        }
+        break;
+      case State::TagOpen:
+        ++at;
+        nameLength_ = 0;
+        endTag_ = false;
+        if (c == '/') {
+          endTag_ = true;
+          state_ = State::Name;
+        } else if (c == '?') {
+          marks_ = 0;
+          state_ = State::Instruction;
+        } else if (c == '!') {
+          bangLength_ = 0;
+          state_ = State::Bang;
+        } else {
+          name_[nameLength_++] = static_cast<char>(c);
+          state_ = State::Name;
+        }
+        break;
+      case State::Name: {
+        std::size_t end = at;
+        while (end < size && !nameEnds.tag[bytes[end]]) ++end;
+        appendBounded(name_, nameLength_, bytes + at, end - at);
+        at = end;
+        if (at < size) {
+          nameDone();
+          state_ = endTag_ ? State::EndTag : State::InTag;
+        }
+        break;
+      }
+      case State::EndTag: {
+        at = findByte(bytes, at, size, '>');
+        if (at == size) return size;
+        ++at;
+        tagDone(false, out);
+        state_ = State::Content;
+        break;
+      }
+      case State::InTag:
+        if (isSpace(c)) {
+          while (at < size && isSpace(bytes[at])) ++at;
+          break;
+        }
+        ++at;
+        if (c == '>') {
+          tagDone(false, out);
+          state_ = State::Content;
+        } else if (c == '/') {
+          state_ = State::Slash;
+        } else if (!isSpace(c)) {
+          attributeLength_ = 0;
+          state_ = State::AttributeName;
+          --at;  // the name's first byte
+        }
+        break;
+      case State::Slash:
+        // Only "/>" ends an empty element; a stray slash is passed over.
+        if (c == '>') {
+          ++at;
+          tagDone(true, out);
+          state_ = State::Content;
+        } else {
+          state_ = State::InTag;
+        }
+        break;
+      case State::AttributeName: {
+        std::size_t end = at;
+        while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
+        appendBounded(attribute_, attributeLength_, bytes + at, end - at);
+        at = end;
+        if (at == size) break;
+        const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
+        wantedAttribute_ =
+            (element_ == Element::C && name == "t" && attributeLength_ == 1) || (element_ == Element::S && name == "c");
+        valueLength_ = 0;
+        state_ = State::BeforeEquals;
+        // The usual spelling, name="value", in one step.
+        if (size - at >= 2 && bytes[at] == '=' && (bytes[at + 1] == '"' || bytes[at + 1] == '\'')) {
+          quote_ = bytes[at + 1];
+          at += 2;
+          state_ = State::Value;
+        }
+        break;
+      }
+      case State::BeforeEquals:
+        if (c == '=') {
+          ++at;
+          state_ = State::BeforeValue;
+        } else if (isSpace(c)) {
+          ++at;
+        } else {
+          state_ = State::InTag;  // an attribute without a value: not XML, passed over
+        }
+        break;
+      case State::BeforeValue:
+        ++at;
+        if (c == '"' || c == '\'') {
+          quote_ = c;
+          state_ = State::Value;
+        } else if (!isSpace(c)) {
+          state_ = State::InTag;
+        }
+        break;
+      case State::Value: {
+        const std::size_t end = findByte(bytes, at, size, quote_);
+        const bool closed = end < size;
+        if (wantedAttribute_) {
+          for (std::size_t i = at; i < end; ++i) {
+            if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
+            if (valueLength_ <= sizeof value_) ++valueLength_;
+          }
+        }
+        at = end;
+        if (closed) {
+          ++at;
+          attributeDone();
+          wantedAttribute_ = false;
+          state_ = State::InTag;
+        }
+        break;
+      }
+      case State::Bang:
+        // "<!--" opens a comment, "<![CDATA[" a CDATA section, anything else
+        // a declaration (a DOCTYPE), which is skipped whole.
+        ++at;
+        bang_[bangLength_++] = static_cast<char>(c);
+        if (bangLength_ == 2 && bang_[0] == '-' && bang_[1] == '-') {
+          marks_ = 0;
+          state_ = State::Comment;
+        } else if (bangLength_ == 7 && std::string_view(bang_, 7) == "[CDATA[") {
+          marks_ = 0;
+          state_ = State::CData;
+        } else if (!std::string_view("[CDATA[").starts_with(std::string_view(bang_, bangLength_)) &&
+                   !std::string_view("--").starts_with(std::string_view(bang_, bangLength_))) {
+          marks_ = 0;
+          subsetDepth_ = 0;
+          quote_ = 0;
+          state_ = State::Declaration;
+          if (c == '>') state_ = State::Content;
+          if (c == '[') subsetDepth_ = 1;
+        }
+        break;
+      case State::Comment:
+        ++at;
+        if (c == '>' && marks_ >= 2) state_ = State::Content;
+        marks_ = c == '-' ? marks_ + 1 : 0;
+        break;
+      case State::Instruction:
+        ++at;
+        if (c == '>' && marks_ == 1) state_ = State::Content;
+        marks_ = c == '?' ? 1 : 0;
+        break;
+      case State::Declaration:
+        ++at;
+        if (quote_) {
+          if (c == quote_) quote_ = 0;
+        } else if (c == '"' || c == '\'') {
+          quote_ = c;
+        } else if (c == '[') {
+          ++subsetDepth_;
+        } else if (c == ']') {
+          if (subsetDepth_ > 0) --subsetDepth_;
+        } else if (c == '>' && subsetDepth_ == 0) {
+          state_ = State::Content;
+        }
+        break;
+      case State::CData: {
+        if (c == ']') {
+          ++at;
+          if (marks_ == 2) {
+            if (collecting()) out.text(&c, 1);  // a third bracket: the first was text
+          } else {
+            ++marks_;
+          }
+          break;
+        }
+        if (c == '>' && marks_ == 2) {
+          ++at;
+          state_ = State::Content;
+          break;
+        }
+        if (marks_ > 0) {
+          static const unsigned char brackets[2] = {']', ']'};
+          if (collecting()) out.text(brackets, marks_);
+          marks_ = 0;
+          break;
+        }
+        const void* close = std::memchr(bytes + at, ']', size - at);
+        const std::size_t end =
+            close ? static_cast<std::size_t>(static_cast<const unsigned char*>(close) - bytes) : size;
+        if (collecting())
+          at += out.text(bytes + at, end - at);
+        else
+          at = end;
+        break;
+      }
+    }
+  }
+  return at;
+}
