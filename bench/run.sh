@@ -96,6 +96,15 @@ IFS=$'\t' read -r _ _ _ _ _ stop_secs _ < <(wine "$scan_bench" "$stop_win" '*' $
 printf '  %.1f ms\n' "$(echo "$stop_secs * 1000" | bc -l)"
 
 echo
+echo "The answer to Escape through the real window, from the key's press at a random moment of a search that"
+echo "reads a large file until the Search button reads \"&Search\" again, ms (runs min median max):"
+start_xvfb
+stop_answer="$KESTRUNE_BUILD/win/bench/win/stop_answer_bench.exe"
+printf '  this build      %s\n' "$(wine "$stop_answer" $((RUNS * 10)) 2>/dev/null | tr -d '\r')"
+[ -z "$baseline_exe" ] ||
+  printf '  baseline        %s\n' "$(wine "$stop_answer" $((RUNS * 10)) "$baseline_exe" 2>/dev/null | tr -d '\r')"
+
+echo
 echo "A periodic text (Zq repeated, then e; periodic-N: N characters) against a file of Zq: the scan, and the"
 echo "time a stop asked 0.03 s into a scan of the 20 MiB file takes to be answered (stop), seconds:"
 for search in "periodic-2m|periodic-29999" "periodic-20m|periodic-999"; do
@@ -124,7 +133,6 @@ echo "  the same from a console process; before: the listing started as the prog
 echo "  detached;"
 echo "  first row: the program's own list-and-scan loop, without a console, for a text that the first listed file"
 echo "  holds: until that row, and the whole search (whole)"
-start_xvfb
 window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
 format='%-24s %6s %7s %8s %8s %8s %7s %9s %13s %13s %16s %16s %9s %7s %11s %7s %7s\n'
 printf "$format" corpus rows click listing console before floor 'c. floor' 'click/(c+cf)' 'click/(l+fl)' 'click/max(l,fl)' \
