@@ -3,7 +3,8 @@
 bool stopLookDue(std::uint64_t nowMs, std::uint64_t lastLookMs) { return nowMs - lastLookMs >= StopLookEveryMs; }
 
 bool FreshKeyRule::pressed(bool downNow, bool pressedSinceLastRead, std::uint64_t sinceStartMs) {
-  // Past the copy's age, and a look to take a new one.
+  // A read may be an old copy until the copy's age has passed, and a look
+  // more has taken a new one.
   const bool readMayBeOld = sinceStartMs <= KeyStateCopyMs + StopLookEveryMs;
   if (held_) {
     if (downNow) {
