@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/match/text_forms.h"
@@ -69,6 +70,15 @@ class FormFinder {
   const Form* form(FormKind kind) const;
 
   static bool processorHasAvx2();
+
+  // Where the earliest match of any form begins and ends in a piece, and in
+  // which form: the vector scan tells whether the piece holds one, and each
+  // form's linear matcher then finds its first, once per file.
+  struct Match {
+    std::size_t start = 0, end = 0;  // in the piece
+    FormKind kind = FormKind::Ansi;
+  };
+  std::optional<Match> firstIn(const Piece& piece) const;
 
   // How much confirming candidates may cost in a piece before a form goes
   // on with its linear matcher: `perByte` times the piece's size, plus
