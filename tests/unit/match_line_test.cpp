@@ -99,6 +99,9 @@ TEST(MatchLine, CountsEveryLineBreakInEveryForm) {
       {"ASCII needle, ANSI line", u"needle", "n\xE9 needle", u"line 1: n\u00E9 needle"},
       {"UTF-16LE, marked", u"needle", utf16le(u"one\r\ntwo needle\r\nthree", true), u"line 2: two needle"},
       {"UTF-16BE, marked", u"needle", utf16be(u"one\rtwo\nthree needle\n"), u"line 3: three needle"},
+      {"UTF-16LE, first line after the mark", u"needle", utf16le(u"needle one\r\n", true), u"line 1: needle one"},
+      {"UTF-16BE, first line after the mark", u"needle", utf16be(u"a needle"), u"line 1: a needle"},
+      {"UTF-8, first line after the mark", u"needle", "\xEF\xBB\xBFthe needle\n", u"line 1: the needle"},
       {"UTF-16LE, unmarked", u"needle", utf16le(u"needle\u0142"), u"line 1: needle\u0142"},
       {"control characters as blanks", u"needle",
        "a\tneedle\x01"

@@ -66,6 +66,11 @@ std::optional<MatchLine> firstMatchLine(StreamSearch& search, bool sameAsUtf8, s
     result.place = MatchPlace::Line;
     result.number = line.number;
     lineStart = line.start;
+    // A byte-order mark is no character of the first line.
+    if (lineStart == 0 && isUtf16(match->kind) && match->order != UnitOrder::Unmarked) lineStart = 2;
+    if (lineStart == 0 && !isUtf16(match->kind) &&
+        readRange(readAt, 0, std::min<std::uint64_t>(3, match->start)) == "\xEF\xBB\xBF")
+      lineStart = 3;
   }
   const std::uint64_t from = std::max(lineStart, match->start > reach ? match->start - reach : first);
   const std::uint64_t to = std::min<std::uint64_t>(size, match->end + reach);
