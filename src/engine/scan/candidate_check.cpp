@@ -2,12 +2,33 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "engine/match/whole_characters.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
+
+namespace {
+
+TextForms documentForms(const SearchNeedle& needle) {
+  TextForms forms = textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering());
+  forms.utf16.clear();
+  if (!isAscii(needle.text)) forms.ansi.reset();
+  return forms;
+}
+
+// The ASCII letters' folding: a document's text is UTF-8, whose other bytes
+// are never letters of the code page.
+LowerMap asciiLowerMap() {
+  LowerMap map = identityLowerMap();
+  for (unsigned char c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  return map;
+}
+
+}  // namespace
 
 // A single-byte code page folds the content while comparing, through a map
 // built once; a multi-byte one is lowered character by character as the
@@ -22,21 +43,71 @@ CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& 
       finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()),
               needle.caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower, facts,
               needle.caseSensitive ? nullptr : &systemUnitLowering()),
-      search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts) {}
+      search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts),
+      documentFinder_(documentForms(needle), needle.caseSensitive ? identityLowerMap() : asciiLowerMap(),
+                      CodePageFacts{}, needle.caseSensitive ? nullptr : &systemUnitLowering()),
+      documentSearch_(documentFinder_, CandidatePieceSize) {}
 
 namespace {
+
+// A candidate's bytes at an offset, for the document readers; each read
+// says where it reads, so the stream search after it starts afresh.
+class FileBytes : public ByteSource {
+ public:
+  FileBytes(HANDLE file, std::uint64_t size) : file_(file), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  std::size_t readAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD read = 0;
+    const auto want = static_cast<DWORD>(std::min<std::size_t>(count, 1u << 30));
+    if (!ReadFile(file_, buffer, want, &read, &at)) return 0;
+    return read;
+  }
+
+ private:
+  HANDLE file_;
+  std::uint64_t size_;
+};
+
+// Whether a file begins as every Office and OpenDocument file begins: with
+// a zip archive's first local header.
+bool beginsAsZip(ByteSource& file) {
+  unsigned char start[4];
+  return file.readExactly(0, start, 4) && std::memcmp(start, "PK\x03\x04", 4) == 0;
+}
+
+// One document's text, asking whether to stop before each piece of it.
+struct PacedText {
+  DocumentTextReader& document;
+  const StopAsked& stopAsked;
+  bool stopped = false;
+
+  std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
+    for (;;) {
+      if (stopAsked && stopAsked()) {
+        stopped = true;
+        return 0;
+      }
+      const std::size_t got = document.read(buffer, capacity);
+      if (got > 0 || document.atEnd()) return got;
+    }
+  }
+};
 
 // One candidate's reads, which ask whether to stop before each piece, never
 // inside the test of one: the question is the pool's stop, one atomic read,
 // so that a worker ends its read within a piece's time.
 struct PacedRead {
-  HANDLE file;
+  ByteSource& file;
   const StopAsked& stopAsked;
+  std::uint64_t offset = 0;
 
   std::size_t operator()(unsigned char* buffer, std::size_t capacity) {
     if (stopAsked && stopAsked()) return 0;
-    DWORD read = 0;
-    if (!ReadFile(file, buffer, static_cast<DWORD>(capacity), &read, nullptr)) return 0;
+    const std::size_t read = file.readAt(offset, buffer, capacity);
+    offset += read;
     return read;
   }
 };
@@ -58,8 +129,23 @@ bool CandidateCheck::holdsNeedle(const std::wstring& path, const StopAsked& stop
   if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return false;
   LARGE_INTEGER size;
   if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return false;
-  PacedRead read{file.get(), stopAsked};
-  return search_.found(static_cast<std::uint64_t>(size.QuadPart), std::ref(read));
+  FileBytes bytes(file.get(), static_cast<std::uint64_t>(size.QuadPart));
+  // A document is searched in its text only; one that is not readable as a
+  // document is searched as its bytes, as every other file.
+  if (beginsAsZip(bytes)) {
+    const DocumentVerdict verdict = searchDocument(bytes, stopAsked);
+    if (verdict != DocumentVerdict::Unreadable) return verdict == DocumentVerdict::Found;
+  }
+  PacedRead read{bytes, stopAsked};
+  return search_.found(bytes.size(), std::ref(read));
+}
+
+CandidateCheck::DocumentVerdict CandidateCheck::searchDocument(ByteSource& file, const StopAsked& stopAsked) {
+  if (!document_.open(file)) return DocumentVerdict::Unreadable;
+  PacedText text{document_, stopAsked};
+  if (documentSearch_.found(UINT64_MAX, std::ref(text))) return DocumentVerdict::Found;
+  if (text.stopped || !document_.failed()) return DocumentVerdict::NotFound;
+  return DocumentVerdict::Unreadable;
 }
 
 StreamSearch::LowerFn CandidateCheck::wholeCharacterLowering() {

@@ -1,11 +1,13 @@
 #pragma once
 // Decides for each candidate whether its bytes hold the needle in any of its
-// forms: the code page's, UTF-8, or UTF-16.
+// forms: the code page's, UTF-8, or UTF-16; a Word, Excel, PowerPoint or
+// OpenDocument file, whether its text holds it.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "engine/document/document_text_reader.h"
 #include "engine/match/form_finder.h"
 #include "engine/match/text_forms.h"
 #include "engine/scan/stream_search.h"
@@ -45,10 +47,17 @@ class CandidateCheck {
 
  private:
   StreamSearch::LowerFn wholeCharacterLowering();
+  enum class DocumentVerdict { Found, NotFound, Unreadable };
+  DocumentVerdict searchDocument(ByteSource& file, const StopAsked& stopAsked);
 
   CodePageFacts facts_;
   bool lowerBySystem_;
   CodePageLowering lowering_;
   FormFinder finder_;
   StreamSearch search_;
+  // A document's text is UTF-8: its UTF-8 form, and the ANSI form of a text
+  // of ASCII characters only, which is the same bytes.
+  FormFinder documentFinder_;
+  StreamSearch documentSearch_;
+  DocumentTextReader document_;
 };

@@ -1,0 +1,476 @@
+#include "engine/document/xml_text_reader.h"
+
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool isSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The name after its prefix (w:t, a:t and t are all "t").
+std::string_view localName(const char* name, std::size_t length) {
+  std::string_view full(name, length);
+  const std::size_t colon = full.rfind(':');
+  return colon == std::string_view::npos ? full : full.substr(colon + 1);
+}
+
+std::size_t utf8Encode(std::uint32_t c, unsigned char* out) {
+  if (c < 0x80) {
+    out[0] = static_cast<unsigned char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+    out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<unsigned char>(0xE0 | c >> 12);
+    out[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<unsigned char>(0xF0 | c >> 18);
+  out[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+  out[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+  out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+}  // namespace
+
+void XmlTextReader::start(PartReading reading) {
+  *this = XmlTextReader{};
+  reading_ = reading;
+}
+
+bool XmlTextReader::collecting() const {
+  if (skipDepth_ > 0) return false;
+  return reading_ == PartReading::OpenDocument ? paragraphDepth_ > 0 : textDepth_ > 0;
+}
+
+XmlTextReader::Element XmlTextReader::elementOf() const {
+  if (nameLength_ > NameRoom) return Element::Other;
+  const std::string_view name = localName(name_, nameLength_);
+  if (reading_ == PartReading::OpenDocument) {
+    if (name == "p") return Element::P;
+    if (name == "h") return Element::H;
+    if (name == "s") return Element::S;
+    if (name == "tab") return Element::Tab;
+    if (name == "line-break") return Element::LineBreak;
+    return Element::Other;
+  }
+  static constexpr struct {
+    std::string_view name;
+    Element element;
+  } office[] = {{"t", Element::T},
+                {"v", Element::V},
+                {"c", Element::C},
+                {"r", Element::R},
+                {"row", Element::Row},
+                {"p", Element::P},
+                {"si", Element::Si},
+                {"comment", Element::Comment},
+                {"tc", Element::Tc},
+                {"tab", Element::Tab},
+                {"br", Element::Br},
+                {"cr", Element::Cr},
+                {"Fallback", Element::Fallback}};
+  for (const auto& known : office)
+    if (known.name == name) return known.element;
+  return Element::Other;
+}
+
+void XmlTextReader::nameDone() {
+  element_ = elementOf();
+  cellIsIndex_ = element_ == Element::C ? false : cellIsIndex_;
+  blanks_ = 1;
+}
+
+void XmlTextReader::attributeDone() {
+  if (!wantedAttribute_) return;
+  const std::string_view value(value_, valueLength_ > sizeof value_ ? 0 : valueLength_);
+  if (element_ == Element::C) {
+    cellIsIndex_ = value == "s";
+  } else if (element_ == Element::S) {
+    std::uint32_t count = 0;
+    for (const char c : value) {
+      if (c < '0' || c > '9') return;
+      count = count * 10 + static_cast<std::uint32_t>(c - '0');
+      if (count > MostBlanks) count = MostBlanks;
+    }
+    blanks_ = value.empty() ? 1 : count;
+  }
+}
+
+void XmlTextReader::tagDone(bool empty, JoinedText& out) {
+  if (endTag_) {
+    endElement(out);
+    return;
+  }
+  startElement(empty, out);
+  if (empty) endElement(out);
+}
+
+void XmlTextReader::startElement(bool empty, JoinedText& out) {
+  if (element_ == Element::Fallback) {
+    if (!empty) ++skipDepth_;
+    return;
+  }
+  if (skipDepth_ > 0) return;
+  if (reading_ == PartReading::OpenDocument) {
+    switch (element_) {
+      case Element::P:
+      case Element::H:
+        ++paragraphDepth_;
+        break;
+      case Element::S:
+        if (paragraphDepth_ > 0) out.spaces(blanks_);
+        break;
+      case Element::Tab:
+        if (paragraphDepth_ > 0) out.tab();
+        break;
+      case Element::LineBreak:
+        if (paragraphDepth_ > 0) out.lineBreak();
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  switch (element_) {
+    case Element::T:
+      ++textDepth_;
+      break;
+    case Element::V:
+      if (reading_ == PartReading::Worksheet && !cellIsIndex_ && !valueCounted_) {
+        ++textDepth_;
+        valueCounted_ = true;
+      }
+      break;
+    case Element::R:
+      ++runDepth_;
+      break;
+    case Element::Tab:
+      // Only a run's tab is a character; a paragraph's tabs are its stops.
+      if (runDepth_ > 0) out.tab();
+      break;
+    case Element::Br:
+    case Element::Cr:
+      out.lineBreak();
+      break;
+    default:
+      break;
+  }
+}
+
+void XmlTextReader::endElement(JoinedText& out) {
+  if (element_ == Element::Fallback) {
+    if (skipDepth_ > 0) --skipDepth_;
+    return;
+  }
+  if (skipDepth_ > 0) return;
+  if (reading_ == PartReading::OpenDocument) {
+    if (element_ == Element::P || element_ == Element::H) {
+      if (paragraphDepth_ > 0) --paragraphDepth_;
+      out.endParagraph();
+    }
+    return;
+  }
+  switch (element_) {
+    case Element::T:
+      if (textDepth_ > 0) --textDepth_;
+      break;
+    case Element::V:
+      if (valueCounted_) {
+        valueCounted_ = false;
+        if (textDepth_ > 0) --textDepth_;
+      }
+      break;
+    case Element::R:
+      if (runDepth_ > 0) --runDepth_;
+      break;
+    case Element::C:
+      cellIsIndex_ = false;
+      out.endParagraph();
+      break;
+    case Element::P:
+    case Element::Row:
+    case Element::Si:
+    case Element::Comment:
+    case Element::Tc:
+      out.endParagraph();
+      break;
+    default:
+      break;
+  }
+}
+
+void XmlTextReader::referenceDone(JoinedText& out) {
+  if (!collecting()) return;
+  const std::string_view name(reference_, referenceLength_);
+  std::uint32_t c = 0;
+  if (name == "amp")
+    c = '&';
+  else if (name == "lt")
+    c = '<';
+  else if (name == "gt")
+    c = '>';
+  else if (name == "quot")
+    c = '"';
+  else if (name == "apos")
+    c = '\'';
+  else if (name.size() >= 2 && name[0] == '#') {
+    const bool hex = name[1] == 'x';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return;
+    for (const char d : digits) {
+      std::uint32_t v;
+      if (d >= '0' && d <= '9')
+        v = static_cast<std::uint32_t>(d - '0');
+      else if (hex && d >= 'a' && d <= 'f')
+        v = static_cast<std::uint32_t>(d - 'a' + 10);
+      else if (hex && d >= 'A' && d <= 'F')
+        v = static_cast<std::uint32_t>(d - 'A' + 10);
+      else
+        return;
+      c = c * (hex ? 16 : 10) + v;
+      if (c > 0x10FFFF) return;
+    }
+    if (c == 0 || (c >= 0xD800 && c <= 0xDFFF)) return;
+  } else {
+    // No DTD is read, so no other entity has a value.
+    return;
+  }
+  unsigned char bytes[4];
+  out.text(bytes, utf8Encode(c, bytes));
+}
+
+std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, JoinedText& out) {
+  std::size_t at = 0;
+  while (at < size) {
+    if (!out.flush() || out.room() < RoomNeeded) break;
+    const unsigned char c = bytes[at];
+    switch (state_) {
+      case State::Content: {
+        if (!collecting()) {
+          const void* lt = std::memchr(bytes + at, '<', size - at);
+          if (!lt) return size;
+          at = static_cast<std::size_t>(static_cast<const unsigned char*>(lt) - bytes) + 1;
+          state_ = State::TagOpen;
+          break;
+        }
+        if (c == '<') {
+          ++at;
+          state_ = State::TagOpen;
+          break;
+        }
+        if (c == '&') {
+          ++at;
+          referenceLength_ = 0;
+          state_ = State::Reference;
+          break;
+        }
+        std::size_t end = at;
+        while (end < size && bytes[end] != '<' && bytes[end] != '&') ++end;
+        at += out.text(bytes + at, end - at);
+        break;
+      }
+      case State::Reference:
+        ++at;
+        if (c == ';') {
+          referenceDone(out);
+          state_ = State::Content;
+        } else if (referenceLength_ < sizeof reference_) {
+          reference_[referenceLength_++] = static_cast<char>(c);
+        } else {
+          state_ = State::Content;  // no reference is that long: dropped
+        }
+        break;
+      case State::TagOpen:
+        ++at;
+        nameLength_ = 0;
+        endTag_ = false;
+        if (c == '/') {
+          endTag_ = true;
+          state_ = State::Name;
+        } else if (c == '?') {
+          marks_ = 0;
+          state_ = State::Instruction;
+        } else if (c == '!') {
+          bangLength_ = 0;
+          state_ = State::Bang;
+        } else {
+          name_[nameLength_++] = static_cast<char>(c);
+          state_ = State::Name;
+        }
+        break;
+      case State::Name:
+        if (isSpace(c) || c == '>' || c == '/') {
+          nameDone();
+          state_ = endTag_ ? State::EndTag : State::InTag;
+          break;  // the byte is the next state's
+        }
+        ++at;
+        if (nameLength_ < NameRoom) name_[nameLength_] = static_cast<char>(c);
+        if (nameLength_ <= NameRoom) ++nameLength_;
+        break;
+      case State::EndTag:
+        ++at;
+        if (c == '>') {
+          tagDone(false, out);
+          state_ = State::Content;
+        }
+        break;
+      case State::InTag:
+        ++at;
+        if (c == '>') {
+          tagDone(false, out);
+          state_ = State::Content;
+        } else if (c == '/') {
+          state_ = State::Slash;
+        } else if (!isSpace(c)) {
+          attributeLength_ = 0;
+          attribute_[attributeLength_++] = static_cast<char>(c);
+          state_ = State::AttributeName;
+        }
+        break;
+      case State::Slash:
+        // Only "/>" ends an empty element; a stray slash is passed over.
+        if (c == '>') {
+          ++at;
+          tagDone(true, out);
+          state_ = State::Content;
+        } else {
+          state_ = State::InTag;
+        }
+        break;
+      case State::AttributeName:
+        if (c == '=' || isSpace(c) || c == '>' || c == '/') {
+          const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
+          wantedAttribute_ = (element_ == Element::C && name == "t" && attributeLength_ == 1) ||
+                             (element_ == Element::S && name == "c");
+          valueLength_ = 0;
+          state_ = State::BeforeEquals;
+          break;
+        }
+        ++at;
+        if (attributeLength_ < NameRoom) attribute_[attributeLength_] = static_cast<char>(c);
+        if (attributeLength_ <= NameRoom) ++attributeLength_;
+        break;
+      case State::BeforeEquals:
+        if (c == '=') {
+          ++at;
+          state_ = State::BeforeValue;
+        } else if (isSpace(c)) {
+          ++at;
+        } else {
+          state_ = State::InTag;  // an attribute without a value: not XML, passed over
+        }
+        break;
+      case State::BeforeValue:
+        ++at;
+        if (c == '"' || c == '\'') {
+          quote_ = c;
+          state_ = State::Value;
+        } else if (!isSpace(c)) {
+          state_ = State::InTag;
+        }
+        break;
+      case State::Value: {
+        const void* q = std::memchr(bytes + at, quote_, size - at);
+        const std::size_t end = q ? static_cast<std::size_t>(static_cast<const unsigned char*>(q) - bytes) : size;
+        if (wantedAttribute_) {
+          for (std::size_t i = at; i < end; ++i) {
+            if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
+            if (valueLength_ <= sizeof value_) ++valueLength_;
+          }
+        }
+        at = end;
+        if (q) {
+          ++at;
+          attributeDone();
+          wantedAttribute_ = false;
+          state_ = State::InTag;
+        }
+        break;
+      }
+      case State::Bang:
+        // "<!--" opens a comment, "<![CDATA[" a CDATA section, anything else
+        // a declaration (a DOCTYPE), which is skipped whole.
+        ++at;
+        bang_[bangLength_++] = static_cast<char>(c);
+        if (bangLength_ == 2 && bang_[0] == '-' && bang_[1] == '-') {
+          marks_ = 0;
+          state_ = State::Comment;
+        } else if (bangLength_ == 7 && std::string_view(bang_, 7) == "[CDATA[") {
+          marks_ = 0;
+          state_ = State::CData;
+        } else if (!std::string_view("[CDATA[").starts_with(std::string_view(bang_, bangLength_)) &&
+                   !std::string_view("--").starts_with(std::string_view(bang_, bangLength_))) {
+          marks_ = 0;
+          subsetDepth_ = 0;
+          quote_ = 0;
+          state_ = State::Declaration;
+          if (c == '>') state_ = State::Content;
+          if (c == '[') subsetDepth_ = 1;
+        }
+        break;
+      case State::Comment:
+        ++at;
+        if (c == '>' && marks_ >= 2) state_ = State::Content;
+        marks_ = c == '-' ? marks_ + 1 : 0;
+        break;
+      case State::Instruction:
+        ++at;
+        if (c == '>' && marks_ == 1) state_ = State::Content;
+        marks_ = c == '?' ? 1 : 0;
+        break;
+      case State::Declaration:
+        ++at;
+        if (quote_) {
+          if (c == quote_) quote_ = 0;
+        } else if (c == '"' || c == '\'') {
+          quote_ = c;
+        } else if (c == '[') {
+          ++subsetDepth_;
+        } else if (c == ']') {
+          if (subsetDepth_ > 0) --subsetDepth_;
+        } else if (c == '>' && subsetDepth_ == 0) {
+          state_ = State::Content;
+        }
+        break;
+      case State::CData: {
+        if (c == ']') {
+          ++at;
+          if (marks_ == 2) {
+            if (collecting()) out.text(&c, 1);  // a third bracket: the first was text
+          } else {
+            ++marks_;
+          }
+          break;
+        }
+        if (c == '>' && marks_ == 2) {
+          ++at;
+          state_ = State::Content;
+          break;
+        }
+        if (marks_ > 0) {
+          static const unsigned char brackets[2] = {']', ']'};
+          if (collecting()) out.text(brackets, marks_);
+          marks_ = 0;
+          break;
+        }
+        const void* close = std::memchr(bytes + at, ']', size - at);
+        const std::size_t end =
+            close ? static_cast<std::size_t>(static_cast<const unsigned char*>(close) - bytes) : size;
+        if (collecting())
+          at += out.text(bytes + at, end - at);
+        else
+          at = end;
+        break;
+      }
+    }
+  }
+  return at;
+}
