@@ -216,6 +216,30 @@ TEST(MatchLine, NamesADocumentsParagraph) {
   EXPECT_EQ(tipText(found->place, found->number, found->line), u"paragraph 2: The caf\u00E9 opens");
 }
 
+TEST(MatchLine, ReadsAForwardOnlyTextAgainFromItsStartOnlyToGoBack) {
+  TipSearch search(u"needle");
+  const std::string text = "one\ntwo\nthe needle here\nfour";
+  for (const std::size_t readSize : {std::size_t{1}, std::size_t{3}, SIZE_MAX}) {
+    std::size_t at = 0, starts = 0;
+    const ReadAtFn readAt = forwardReadAt(
+        [&] {
+          ++starts;
+          at = 0;
+          return true;
+        },
+        [&](unsigned char* buffer, std::size_t capacity) {
+          const std::size_t n = std::min({capacity, readSize, text.size() - at});
+          std::memcpy(buffer, text.data() + at, n);
+          at += n;
+          return n;
+        });
+    const std::optional<MatchLine> found = firstMatchParagraph(search.search, search.sameAsUtf8(), readAt, TipReach);
+    ASSERT_TRUE(found) << readSize;
+    EXPECT_EQ(tipText(found->place, found->number, found->line), u"paragraph 3: the needle here") << readSize;
+    EXPECT_EQ(starts, 1u) << "the line is read again once, " << readSize;
+  }
+}
+
 TEST(MatchLine, WritesTheOffsetInHexadecimal) {
   DecodedLine line{u"x", 0, 1, false, false};
   EXPECT_EQ(tipText(MatchPlace::Offset, 0x1A2B3, line), u"offset 0x1A2B3: x");

@@ -44,6 +44,9 @@ class CandidateCheck {
   // that want more of a file than whether it holds the needle.
   StreamSearch& search() { return search_; }
   const FormFinder& finder() const { return finder_; }
+  // The same for a document's text.
+  StreamSearch& documentSearch() { return documentSearch_; }
+  const FormFinder& documentFinder() const { return documentFinder_; }
 
  private:
   StreamSearch::LowerFn wholeCharacterLowering();

@@ -1,9 +1,12 @@
 #pragma once
 // A listed file's first match and its line, read from the file by its exact
-// name: the file is opened for that read alone and closed right after.
+// name: the file is opened for that read alone and closed right after. A
+// Word, Excel, PowerPoint or OpenDocument file is read in its text, as the
+// search reads it, and its line is a paragraph.
 #include <cstdint>
 #include <string>
 
+#include "engine/document/document_text_reader.h"
 #include "engine/match/text_forms.h"
 #include "engine/scan/candidate_check.h"
 #include "engine/tip/first_match_line.h"
@@ -26,5 +29,9 @@ class FileMatchLineReader {
   FileMatchLine read(const std::wstring& path, std::size_t reach, const StopAsked& stopAsked);
 
  private:
+  // None when the file is no document that reads as one.
+  std::optional<FileMatchLine> readDocument(ByteSource& file, std::size_t reach, const StopAsked& stopAsked);
+
   CandidateCheck check_;
+  DocumentTextReader document_;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/tip/line_breaks.h"
 
@@ -77,7 +79,8 @@ std::optional<MatchLine> firstMatchLine(StreamSearch& search, bool sameAsUtf8, s
   const std::string before = readRange(readAt, from, match->start);
   const std::string matched = readRange(readAt, match->start, match->end);
   std::string after = readRange(readAt, match->end, to);
-  bool cutAfter = match->end + after.size() < size;
+  // A read that ends early ends the file (a document's text has no size).
+  bool cutAfter = to < size && after.size() == to - match->end;
   if (!binary) {
     const std::size_t lineEnd = lineEndIn(after, match->kind);
     if (lineEnd != std::string_view::npos) {
@@ -90,6 +93,60 @@ std::optional<MatchLine> firstMatchLine(StreamSearch& search, bool sameAsUtf8, s
   return result;
 }
 
+ReadAtFn forwardReadAt(std::function<bool()> restart, ForwardReadFn read) {
+  // The text comes through a buffer of its own, since its reader wants room
+  // for a whole stretch whatever a caller asks for.
+  struct Stream {
+    std::function<bool()> restart;
+    ForwardReadFn read;
+    std::vector<unsigned char> buffer = std::vector<unsigned char>(64 * 1024);
+    std::size_t begin = 0, end = 0;  // the buffer's bytes not taken yet
+    std::uint64_t at = 0;            // the text's offset of buffer[begin]
+    bool broken = false;
+  };
+  auto stream = std::make_shared<Stream>();
+  stream->restart = std::move(restart);
+  stream->read = std::move(read);
+  return [stream](std::uint64_t offset, unsigned char* out, std::size_t capacity) -> std::size_t {
+    Stream& s = *stream;
+    if (offset < s.at) {
+      s.broken = !s.restart();
+      s.at = 0;
+      s.begin = s.end = 0;
+    }
+    while (!s.broken) {
+      if (s.begin == s.end) {
+        const std::size_t got = s.read(s.buffer.data(), s.buffer.size());
+        if (got == 0) return 0;
+        s.begin = 0;
+        s.end = got;
+      }
+      const std::size_t held = s.end - s.begin;
+      if (s.at + held <= offset) {
+        s.at += held;
+        s.begin = s.end;
+        continue;
+      }
+      const auto skip = static_cast<std::size_t>(offset - s.at);
+      s.begin += skip;
+      s.at += skip;
+      const std::size_t n = std::min(capacity, s.end - s.begin);
+      std::memcpy(out, s.buffer.data() + s.begin, n);
+      s.begin += n;
+      s.at += n;
+      return n;
+    }
+    return 0;
+  };
+}
+
+std::optional<MatchLine> firstMatchParagraph(StreamSearch& search, bool sameAsUtf8, const ReadAtFn& text,
+                                             std::size_t reach) {
+  std::optional<MatchLine> found = firstMatchLine(search, sameAsUtf8, UINT64_MAX, text, {}, reach);
+  if (found) found->place = MatchPlace::Paragraph;
+  return found;
+}
+
 std::optional<MatchLine> firstMatchParagraph(StreamSearch& search, bool sameAsUtf8, std::string_view text,
                                              std::size_t reach) {
   const ReadAtFn readAt = [text](std::uint64_t offset, unsigned char* buffer, std::size_t capacity) {
@@ -98,7 +155,5 @@ std::optional<MatchLine> firstMatchParagraph(StreamSearch& search, bool sameAsUt
     std::memcpy(buffer, text.data() + offset, n);
     return n;
   };
-  std::optional<MatchLine> found = firstMatchLine(search, sameAsUtf8, text.size(), readAt, {}, reach);
-  if (found) found->place = MatchPlace::Paragraph;
-  return found;
+  return firstMatchParagraph(search, sameAsUtf8, readAt, reach);
 }

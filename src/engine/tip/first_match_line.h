@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "engine/scan/stream_search.h"
 #include "engine/tip/line_text.h"
@@ -31,7 +32,17 @@ struct MatchLine {
 std::optional<MatchLine> firstMatchLine(StreamSearch& search, bool sameAsUtf8, std::uint64_t size,
                                         const ReadAtFn& readAt, const AnsiDecoder& ansi, std::size_t reach);
 
+// A text that can only be read forward from its start (a document's, as it
+// is inflated), read at offsets: a read behind where it stands starts it
+// again, one ahead passes over the text between. `restart` is false when
+// the text cannot be had again.
+using ForwardReadFn = std::function<std::size_t(unsigned char* buffer, std::size_t capacity)>;
+ReadAtFn forwardReadAt(std::function<bool()> restart, ForwardReadFn read);
+
 // A document's text, UTF-8 with its paragraphs on lines of their own: the
-// first match's paragraph.
+// first match's paragraph. `text` reads it at offsets.
+std::optional<MatchLine> firstMatchParagraph(StreamSearch& search, bool sameAsUtf8, const ReadAtFn& text,
+                                             std::size_t reach);
+// The same for a text in memory.
 std::optional<MatchLine> firstMatchParagraph(StreamSearch& search, bool sameAsUtf8, std::string_view text,
                                              std::size_t reach);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "harness/files.h"
@@ -112,6 +113,60 @@ std::wstring clipboardText() {
   return text;
 }
 
+void putLe(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+std::uint32_t crc32Of(const std::string& data) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char c : data) {
+    crc ^= static_cast<unsigned char>(c);
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+  }
+  return ~crc;
+}
+
+// A Word document of the members it needs, stored in a zip archive.
+std::string wordDocument(const std::string& body) {
+  const std::pair<std::string, std::string> members[] = {
+      {"[Content_Types].xml", "<Types/>"},
+      {"word/document.xml",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document><w:body>" + body + "</w:body></w:document>"}};
+  std::string out, directory;
+  for (const auto& [name, data] : members) {
+    const auto offset = static_cast<std::uint32_t>(out.size());
+    std::string common;
+    putLe(common, 0, 2);  // flags
+    putLe(common, 0, 2);  // stored
+    putLe(common, 0, 4);  // time and date
+    putLe(common, crc32Of(data), 4);
+    putLe(common, static_cast<std::uint32_t>(data.size()), 4);
+    putLe(common, static_cast<std::uint32_t>(data.size()), 4);
+    putLe(common, static_cast<std::uint32_t>(name.size()), 2);
+    putLe(common, 0, 2);
+    putLe(out, 0x04034b50, 4);
+    putLe(out, 20, 2);
+    out += common + name + data;
+    putLe(directory, 0x02014b50, 4);
+    putLe(directory, 20, 2);
+    putLe(directory, 20, 2);
+    directory += common;
+    putLe(directory, 0, 2 + 2 + 2 + 4);  // comment, disk, internal and external attributes
+    putLe(directory, offset, 4);
+    directory += name;
+  }
+  const auto directoryOffset = static_cast<std::uint32_t>(out.size());
+  out += directory;
+  putLe(out, 0x06054b50, 4);
+  putLe(out, 0, 4);
+  putLe(out, 2, 2);
+  putLe(out, 2, 2);
+  putLe(out, static_cast<std::uint32_t>(directory.size()), 4);
+  putLe(out, directoryOffset, 4);
+  putLe(out, 0, 2);
+  return out;
+}
+
 struct TipCase {
   const wchar_t* name;
   std::string bytes;
@@ -129,7 +184,11 @@ std::vector<TipCase> tipCases() {
       {L"bin.dat", std::string("\0\x01\x02xx ", 6) + "caf\xE9 yy", L"offset 0x0006:    xx caf\u00e9 yy"},
       {L"long.txt", Long,
        L"line 1: \u2026" + std::wstring(58, L'a') + L"caf\u00e9" + std::wstring(58, L'b') + L"\u2026"},
+      {L"first.txt", "caf\xE9 at the first byte\r\nsecond", L"line 1: caf\u00e9 at the first byte"},
       {L"last.txt", "one\ntwo\nends with caf\xE9", L"line 3: ends with caf\u00e9"},
+      {L"word.docx",
+       wordDocument("<w:p><w:r><w:t>Title</w:t></w:r></w:p><w:p><w:r><w:t>The caf\xC3\xA9 opens</w:t></w:r></w:p>"),
+       L"paragraph 2: The caf\u00e9 opens"},
   };
 }
 
@@ -150,7 +209,7 @@ TEST_F(ResultTipTest, ShowsTheFirstMatchingLineOfEveryKindOfFile) {
   writeFile(data + L"\\deleted.txt", "the caf\xE9 was here");
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  searchInTallWindow(app, L"caf\u00e9", L"*.txt *.dat", data);
+  searchInTallWindow(app, L"caf\u00e9", L"*.txt *.dat *.docx", data);
   const std::vector<std::wstring> rows = app.rows();
   ASSERT_EQ(rows.size(), tipCases().size() + 2);
   for (const TipCase& c : tipCases()) {
@@ -172,7 +231,7 @@ TEST_F(ResultTipTest, ShowsTheFirstMatchingLineOfEveryKindOfFile) {
 TEST_F(ResultTipTest, ShowsBesideTheRowTheKeyboardSelectsAndGoesOnEscape) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
-  searchInTallWindow(app, L"caf\u00e9", L"*.txt *.dat", data);
+  searchInTallWindow(app, L"caf\u00e9", L"*.txt *.dat *.docx", data);
   const std::vector<std::wstring> rows = app.rows();
   ASSERT_EQ(rows.size(), tipCases().size());
   pointAway(app);
