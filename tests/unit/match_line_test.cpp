@@ -191,15 +191,18 @@ TEST(MatchLine, ReadsALineLongerThanItsReachOnlyAroundTheMatch) {
   EXPECT_EQ(whole->line.text.size(), file.size());
   // A UTF-8 character that the reach cuts is dropped, not shown wrong.
   TipSearch utf8(u"n\u00E9e");
-  std::string accents;
-  for (int i = 0; i < 9; ++i) accents += "\xC3\xA9";
-  const std::optional<MatchLine> cut = utf8.in(accents +
+  std::string euros;
+  for (int i = 0; i < 9; ++i) euros += "\xE2\x82\xAC";
+  const std::optional<MatchLine> cut = utf8.in(euros +
                                                    "n\xC3\xA9"
                                                    "e" +
-                                                   accents,
-                                               7);
+                                                   euros,
+                                               8);
   ASSERT_TRUE(cut);
-  EXPECT_EQ(cut->line.text, std::u16string(3, u'\u00E9') + u"n\u00E9e" + std::u16string(3, u'\u00E9'));
+  EXPECT_EQ(cut->line.text,
+            u"\u20AC\u20AC"
+            u"n\u00E9e"
+            u"\u20AC\u20AC");
 }
 
 TEST(MatchLine, SaysNothingOfAFileWithoutTheText) {
