@@ -224,6 +224,11 @@ INT_PTR windowCallback(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       takeDroppedFolder(reinterpret_cast<HDROP>(wParam));
       break;
+    case WM_ACTIVATEAPP:
+    case WM_ENTERSIZEMOVE:
+      // The tip stands on the screen, not in the window: it goes with it.
+      if (ResultTip* tip = ResultTip::of(MainWindow); tip && (message != WM_ACTIVATEAPP || !wParam)) tip->leave();
+      break;
     default:
       break;
   }

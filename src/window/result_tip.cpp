@@ -142,7 +142,7 @@ bool ResultTip::beforeDispatch(const MSG& message) {
   }
   const HWND list = resultList();
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
-    hide();
+    leave();
     return false;
   }
   if (message.hwnd != list || !list) return false;
@@ -276,10 +276,15 @@ void ResultTip::hide() {
   SendMessageW(tooltip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
-void ResultTip::searchStarts() {
+void ResultTip::leave() {
   hide();
   KillTimer(MainWindow, KeyboardTimer);
-  hoverRow_ = keyRow_ = -1;
+  keyRow_ = -1;
+}
+
+void ResultTip::searchStarts() {
+  leave();
+  hoverRow_ = -1;
   lastPointer_ = -1;
   needle_.reset();
   copies_.drop();

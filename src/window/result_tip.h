@@ -34,6 +34,10 @@ class ResultTip {
   // Sees it again after its dispatch, when the list has taken a key.
   void afterDispatch(const MSG& message);
 
+  // Takes the tip away, and the one the keyboard waits for: Escape, and the
+  // window left for another or moved.
+  void leave();
+
   void searchStarts();
   // The search's text; with an empty one there are no tips.
   void searchEnded(const SearchNeedle& needle);
