@@ -139,6 +139,17 @@ TEST(MatchLine, FindsTheEarliestMatchOfAnyForm) {
     EXPECT_EQ(match->start, c.start) << c.file;
     EXPECT_EQ(match->kind, c.kind) << c.file;
   }
+  // A longer form's match that begins first but ends after a shorter one's,
+  // whatever the pieces cut.
+  const std::string late = std::string("x\0\0a\0yy", 7);
+  for (std::size_t piece = 1; piece <= 8; ++piece) {
+    TipSearch search(std::u16string(u"\0a", 2), piece);
+    MemorySource source(late);
+    const auto match = search.search.firstMatch(late.size(), source.reader());
+    ASSERT_TRUE(match) << piece;
+    EXPECT_EQ(match->start, 1u) << piece;
+    EXPECT_EQ(match->kind, FormKind::Utf16Le) << piece;
+  }
   TipSearch utf8(u"\u00E9t\u00E9");
   const std::string file = "l'\xC3\xA9t\xC3\xA9";
   MemorySource source(file);

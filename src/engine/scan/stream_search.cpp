@@ -29,14 +29,26 @@ std::optional<StreamSearch::FileMatch> StreamSearch::firstMatch(std::uint64_t si
     if (passed && to > heard) passed(piece.bytes + (heard - piece.fileOffset), static_cast<std::size_t>(to - heard));
     heard = std::max(heard, to);
   };
+  // A match of a longer form that begins earlier may still end past the
+  // piece that holds the first match found: the earliest is known once the
+  // bytes reach as far as any match beginning before it could.
+  const std::uint64_t longest = std::max<std::size_t>(finder_.longestMatch(), 1);
+  std::optional<FileMatch> earliest;
   walk(size, read, [&](const Piece& piece, std::size_t keep) {
+    const std::uint64_t pieceEnd = piece.fileOffset + piece.size;
     if (const std::optional<FormFinder::Match> m = finder_.firstIn(piece)) {
-      match = FileMatch{piece.fileOffset + m->start, piece.fileOffset + m->end, m->kind, piece.order};
+      const FileMatch found{piece.fileOffset + m->start, piece.fileOffset + m->end, m->kind, piece.order};
+      if (!earliest || found.start < earliest->start) earliest = found;
+    }
+    if (earliest && (pieceEnd >= size || pieceEnd + 1 >= earliest->start + longest)) {
+      match = earliest;
       tell(piece, match->start);
       return true;
     }
     // No match begins before the kept bytes: they are where the next may.
-    tell(piece, piece.fileOffset + (piece.size - keep));
+    std::uint64_t told = piece.fileOffset + (piece.size - keep);
+    if (earliest) told = std::min(told, earliest->start);
+    tell(piece, told);
     return false;
   });
   return match;
