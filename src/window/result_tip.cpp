@@ -206,7 +206,7 @@ void ResultTip::onHover(HWND list, LPARAM where) {
   // Below the row and right of the pointer, so that the tip never comes
   // under the pointer and takes it from the list.
   place_ = POINT{pointer.x + 8, below.y + 2};
-  ask(hoverRow_, Source::Pointer);
+  ask(hoverRow_);
 }
 
 void ResultTip::onKeySelection(HWND list) {
@@ -219,8 +219,7 @@ void ResultTip::onKeySelection(HWND list) {
   SetTimer(MainWindow, KeyboardTimer, hoverTime(), nullptr);
 }
 
-void ResultTip::ask(int row, Source source) {
-  (void)source;
+void ResultTip::ask(int row) {
   const HWND list = resultList();
   const std::wstring path = rowText(list, row);
   if (path.empty() || !needle_) return;
@@ -241,7 +240,7 @@ void ResultTip::onTimer(UINT_PTR id) {
     POINT below{rect.left + 16, rect.bottom + 2};
     ClientToScreen(list, &below);
     place_ = below;
-    ask(selected, Source::Keyboard);
+    ask(selected);
   } else if (row_ >= 0 && !answered_) {
     show(std::wstring(1, static_cast<wchar_t>(Ellipsis)));
   }

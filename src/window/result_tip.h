@@ -54,11 +54,10 @@ class ResultTip {
   };
 
  private:
-  enum class Source { Pointer, Keyboard };
   void onPointerMove(HWND list, LPARAM where);
   void onHover(HWND list, LPARAM where);
   void onKeySelection(HWND list);
-  void ask(int row, Source source);
+  void ask(int row);
   void hide();
   void show(const std::wstring& text);
   void onAnswer(WPARAM ticket);

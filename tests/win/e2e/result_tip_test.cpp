@@ -269,6 +269,39 @@ TEST_F(ResultTipTest, TheMenuCopiesTheWholeMatchingLine) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+// A file whose first match stands 5 GiB in, past what 32 bits count (its zeros sparse on disk).
+void writeFarMatch(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  LARGE_INTEGER at{};
+  at.QuadPart = 5LL << 30;
+  SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+  DWORD written = 0;
+  WriteFile(file, "caf\xE9", 4, &written, nullptr);
+  CloseHandle(file);
+}
+
+TEST_F(ResultTipTest, SaysItIsStillLookingUntilAFarMatchIsFound) {
+  const std::wstring distant = root / L"distant";
+  makeFolder(distant);
+  writeFarMatch(distant + L"\\far.dat");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  searchInTallWindow(app, L"caf\u00e9", L"far.dat", distant);
+  ASSERT_EQ(app.rows().size(), 1u);
+  pointAway(app);
+  pointTo(rowOnScreen(app, 0));
+  EXPECT_TRUE(waitFor([&] { return shownTip(app) == std::wstring(L"\u2026"); }, TipTimeout)) << "still looking";
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return shownTip(app) ==
+               L"offset 0x140000000: " + std::wstring(L"\u2026") + std::wstring(116, L' ') + L"caf\u00e9";
+      },
+      30000))
+      << "then the match's place";
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(ResultTipTest, NoTipWithTheEmptySearchText) {
   Kestrune app(root / L"app");
   ASSERT_TRUE(app.window());
