@@ -1,7 +1,8 @@
 // Times the tip beside a result row: how long after the hover time the real
 // window's tooltip shows a row's line, for files whose first match stands at
 // the end of their first MiB (the farthest the first MiB allows), on a warm
-// cache; and, in this process, the read of that line alone.
+// cache; and, in this process, the read of that line alone. A file whose
+// match is its first byte gives the floor of the same run.
 //
 // tip_bench.exe RUNS
 // prints, per kind of file, one tab-separated line, in milliseconds:
@@ -78,7 +79,11 @@ std::vector<Kind> kinds() {
   std::wstring wideLine(line.begin(), line.end());
   while ((wide.size() + wideLine.size()) * 2 + 2 < MiB - 32) wide += wideLine;
   wide += std::wstring((MiB - 2) / 2 - 6 - wide.size(), L' ') + L"needle";
-  return {{L"ansi.txt", ansi + "\r\nafter\r\n"}, {L"utf16.txt", "\xFF\xFE" + littleEndianBytes(wide + L"\r\nafter")}};
+  // The floor: a match at the first byte, what the hover's delivery and the
+  // window's round trip cost without reading.
+  return {{L"ansi.txt", ansi + "\r\nafter\r\n"},
+          {L"utf16.txt", "\xFF\xFE" + littleEndianBytes(wide + L"\r\nafter")},
+          {L"first.txt", "needle first\r\n"}};
 }
 
 }  // namespace
@@ -133,7 +138,8 @@ int wmain(int argc, wchar_t** argv) {
       reads.push_back(read * 1000.0);
       shown.push_back(after);
     }
-    std::printf("%ls\t%.2f\t%.2f\t%.1f\t%.1f\n", files[row].name, median(reads),
+    const std::wstring name = rows[row].substr(rows[row].rfind(L'\\') + 1);
+    std::printf("%ls\t%.2f\t%.2f\t%.1f\t%.1f\n", name.c_str(), median(reads),
                 *std::max_element(reads.begin(), reads.end()), median(shown),
                 *std::max_element(shown.begin(), shown.end()));
   }
