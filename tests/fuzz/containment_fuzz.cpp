@@ -4,7 +4,9 @@
 // begin a character, against stepping from the first byte. Then every form
 // of a text (the code page's bytes, UTF-8, UTF-16 by the file's mark), read
 // in pieces, against decoding, folding and comparing from every start, with
-// the fast scan and with the linear matchers.
+// the fast scan and with the linear matchers; and an ASCII text in code
+// pages 932 and 936, found on a character start or after a whole UTF-8
+// character.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 
 #include "engine/match/containment.h"
 #include "engine/match/form_finder.h"
+#include "engine/match/utf8_reading.h"
 #include "engine/scan/stream_search.h"
 #include "support/code_pages.h"
 #include "support/form_reference.h"
@@ -91,11 +94,48 @@ void checkForms(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// An ASCII text under code page 932 or 936, in the bytes of any file, also
+// a UTF-8 one: first byte the code page (bit 0), the case (bit 1) and the
+// piece size (bits 2 to 4); second the text's length; then the text (its
+// bytes taken below 0x80) and the content.
+void checkAsciiTextUnderDoubleByte(const std::uint8_t* data, std::size_t size) {
+  static const CodePageFacts sjis = shiftJisFacts();
+  static const CodePageFacts gbk = gbkFacts();
+  const CodePageFacts& facts = data[0] & 1 ? gbk : sjis;
+  const bool caseSensitive = data[0] & 2;
+  const LowerMap fold = caseSensitive ? identityLowerMap() : asciiLowerMap();
+  const std::size_t length = std::min<std::size_t>(1 + data[1] % 8, size - 2);
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>(data[2 + i] & 0x7F);
+  text = applyLowerMap(text, fold);
+  const std::string content(reinterpret_cast<const char*>(data + 2 + length), size - 2 - length);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
+  for (std::size_t end = 0; end <= content.size(); ++end)
+    if (endsWithUtf8Character(bytes, 0, end) != (end > 0 && reference::utf8CharacterEndsBefore(content, end)))
+      std::abort();
+  const bool expected = reference::foundAsAsciiTextUnderDoubleByte(content, text, fold, facts);
+  TextForms forms;
+  forms.ansi = text;
+  FormFinder finder(forms, fold, facts, nullptr);
+  for (const bool linear : {false, true}) {
+    if (linear) finder.setConfirmBudget(0, 0);
+    using K = FormFinder::Kernel;
+    for (K k : {K::Scalar, K::Sse2, K::Avx2}) {
+      if (k == K::Avx2 && !FormFinder::processorHasAvx2()) continue;
+      if (finder.foundWith(k, Piece{bytes, bytes, content.size(), 0, 0, UnitOrder::Unmarked}) != expected) std::abort();
+    }
+    StreamSearch search(finder, 1 + ((data[0] >> 2) & 7) * 3, {}, facts);
+    MemorySource source(content, 1 + data[1] % 5);
+    if (search.found(content.size(), source.reader()) != expected) std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   checkBytes(data, size);
   checkForms(data, size);
+  checkAsciiTextUnderDoubleByte(data, size);
   return 0;
 }

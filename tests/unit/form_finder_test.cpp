@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scan/stream_search.h"
+#include "support/form_finders.h"
 #include "support/form_reference.h"
 #include "support/memory_source.h"
 #include "support/unit_lowerings.h"
@@ -330,6 +331,97 @@ TEST(FormFinder, DoubleByteAnsiMatchesBeginACharacterInBothMatchers) {
       ASSERT_EQ(foundInWhole(linear, content, kernel), expected) << testing::PrintToString(content);
     }
   }
+}
+
+// Where UTF-8 takes one more byte: each character is spelled in its own
+// length, and a text holding it is found in UTF-8.
+TEST(TextForms, Utf8SpellsEachCharacterAtTheLengthBoundariesInItsOwnLength) {
+  const struct {
+    char32_t character;
+    std::string bytes;
+  } cases[] = {
+      {0x80, "\xC2\x80"},       {0x7FF, "\xDF\xBF"},           {0x800, "\xE0\xA0\x80"},
+      {0xFFFD, "\xEF\xBF\xBD"}, {0x10000, "\xF0\x90\x80\x80"}, {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << static_cast<std::uint32_t>(c.character));
+    EXPECT_EQ(utf8OfCharacter(c.character), c.bytes);
+    std::u16string text = u"x";
+    if (c.character < 0x10000) {
+      text += static_cast<char16_t>(c.character);
+    } else {
+      text += static_cast<char16_t>(0xD800 + ((c.character - 0x10000) >> 10));
+      text += static_cast<char16_t>(0xDC00 + ((c.character - 0x10000) & 0x3FF));
+    }
+    text += u"y";
+    EXPECT_EQ(utf8Of(text), "x" + c.bytes + "y");
+    for (const bool caseSensitive : {true, false}) {
+      const FormFinder finder = finderOf(needleOf(text, caseSensitive, std::nullopt), identityLowerMap());
+      for (const Kernel kernel : kernels())
+        EXPECT_TRUE(foundInWhole(finder, "a x" + c.bytes + "y b", kernel)) << "kernel " << static_cast<int>(kernel);
+    }
+  }
+}
+
+// A long run of the text's first letter, decoded one character at a time
+// by the linear matcher: after each mismatch it falls back to the longest
+// part still matched, never to nothing.
+TEST(FormFinder, TheLinearMatcherFallsBackThroughALongRunOfOneLetter) {
+  const std::string text = "zzzzzezzzzzzz";
+  const SearchNeedle needle = needleOf(std::u16string(text.begin(), text.end()), true, text);
+  FormFinder finder = finderOf(needle, identityLowerMap());
+  FormFinder linear = finder;
+  linear.setConfirmBudget(0, 0);
+  for (std::size_t run = 2995; run <= 3005; ++run) {
+    // A first candidate before the run, so that the linear matcher reads it all.
+    const std::string content = "zzzzze-" + std::string(run, 'z') + text + "-";
+    const std::string units = le(std::u16string(content.begin(), content.end()));
+    for (const Kernel kernel : kernels()) {
+      EXPECT_TRUE(foundInWhole(finder, content, kernel)) << run;
+      EXPECT_TRUE(foundInWhole(linear, content, kernel)) << run;
+      EXPECT_TRUE(foundInWhole(linear, units, kernel)) << run << " in UTF-16";
+      EXPECT_FALSE(foundInWhole(linear, content.substr(0, content.size() - 2), kernel)) << run;
+    }
+  }
+  // All but the last letter matched, then the "e" that begins the match.
+  const std::string nearly = text.substr(0, 12) + "-" + text.substr(0, 12) + "e" + std::string(7, 'z') + "-";
+  for (const Kernel kernel : kernels()) {
+    EXPECT_TRUE(foundInWhole(finder, nearly, kernel));
+    EXPECT_TRUE(foundInWhole(linear, nearly, kernel));
+  }
+}
+
+// Under a double-byte code page the linear matcher goes on from a match that
+// the rule refused (its first byte a second byte) as from any other match.
+TEST(FormFinder, TheLinearMatcherGoesOnAfterAMatchTheDoubleByteRuleRefused) {
+  const std::string text(300, 'A');
+  for (const CodePageFacts& facts : {shiftJisFacts(), gbkFacts()}) {
+    FormFinder finder = ansiOnlyFinder(text, identityLowerMap(), facts);
+    FormFinder linear = finder;
+    linear.setConfirmBudget(0, 0);
+    // Runs one short of the text cost confirming more than the budget.
+    const std::string runs = std::string(299, 'A') + "." + std::string(299, 'A') + "." + std::string(299, 'A') + ".";
+    for (const Kernel kernel : kernels()) {
+      for (const FormFinder* f : {&finder, &linear}) {
+        EXPECT_TRUE(foundInWhole(*f, runs + "\x81" + std::string(301, 'A'), kernel));
+        EXPECT_TRUE(foundInWhole(*f, "\x81" + std::string(301, 'A'), kernel));
+        EXPECT_FALSE(foundInWhole(*f, runs + "\x81" + std::string(300, 'A'), kernel)) << "only from a second byte";
+      }
+    }
+  }
+}
+
+// Pieces overlap by the longest match less one: a match whose characters
+// are longer in the file than in the text is not lost at a piece's end.
+TEST(FormFinder, AMatchLongerInTheFileThanTheTextIsFoundAcrossEveryPieceEnd) {
+  UnitLowering lowering = testUnitLowering();
+  lowering[0x2C62] = 0x026B;  // capital L with middle tilde, three bytes, lowers to two
+  const SearchNeedle needle = needleOf(u"\u026B\u026B\u026B", false, std::nullopt);
+  const FormFinder finder(textForms(needle, &lowering), identityLowerMap(), {}, &lowering);
+  const std::string capitals = "\xE2\xB1\xA2\xE2\xB1\xA2\xE2\xB1\xA2";
+  for (std::size_t piece = 1; piece <= 12; ++piece)
+    for (std::size_t at = 0; at < 12; ++at)
+      ASSERT_TRUE(foundInPieces(finder, std::string(at, '.') + capitals + "..", piece)) << piece << " " << at;
 }
 
 }  // namespace

@@ -200,4 +200,33 @@ TEST(InOrderReleaseTest, ClosedWorkEndsTheWorkersOnceEveryJobIsTaken) {
   EXPECT_TRUE(order.allReleased());
 }
 
+// The owner sleeps until the job it waits for is decided, and wakes then,
+// not only once the wait's patience runs out. The worker decides a moment
+// after the owner began to wait: the wait is inside the call, so there is no
+// condition to wait for instead.
+TEST(InOrderReleaseTest, TheOwnerWakesAsSoonAsWhatItAwaitsIsDecided) {
+  constexpr auto Patience = 20s;
+  const struct {
+    const char* name;
+    bool forRoom;
+  } waits[] = {{"waitForRelease", false}, {"waitForRoom", true}};
+  for (const auto& w : waits) {
+    SCOPED_TRACE(w.name);
+    InOrderRelease<std::string> order(2);  // room: one job of the two released
+    for (const char* job : {"a", "b"}) ASSERT_TRUE(order.offer(job));
+    const auto a = order.take();
+    const auto b = order.take();
+    std::thread worker([&] {
+      std::this_thread::sleep_for(20ms);
+      order.decide(a->sequence, true);  // "b" stays undecided
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(w.forRoom ? order.waitForRoom(Patience) : order.waitForRelease(Patience));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, Patience / 4) << "the owner slept on after the decision";
+    worker.join();
+    EXPECT_EQ(releaseAll(order), (Released{{"a", true}}));
+    order.decide(b->sequence, false);
+  }
+}
+
 }  // namespace

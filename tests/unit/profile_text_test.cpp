@@ -113,6 +113,7 @@ TEST(IsUtf16WithoutMark, TellsMarklessUtf16FromEightBitTextAndMarkedFiles) {
       {"UTF-16 with its mark", "\xFF\xFE[\0A\0"s, false},
       {"big-endian UTF-16 with its mark", "\xFE\xFF\0[\0A"s, false},
       {"UTF-8 with its mark", "\xEF\xBB\xBF[All]"s, false},
+      {"UTF-8 with its mark and a NUL at an odd offset", "\xEF\xBB\xBF[A\0"s, false},
       {"an odd number of bytes", "[\0A\0l"s, false},
       {"empty", ""s, false},
       {"a NUL at even offsets only", "\0a\0b"s, false},

@@ -243,6 +243,7 @@ FormFinder::FormFinder(const TextForms& forms, const LowerMap& ansiFold, const C
   if (forms.ansi && !forms.ansi->empty() && ansiForm(form, *forms.ansi, ansiFold)) {
     forms_.push_back(form);
     ansiFirst = &forms_.back().first;
+    ansiAlsoUtf8_ = isAlsoReadAsUtf8(*forms.ansi, facts);
   }
   Probe preferred = ansiFirst ? *ansiFirst : Probe{};
   std::vector<std::size_t> lengths;
@@ -427,7 +428,8 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
     if (!doubleByte_ || f.kind != FormKind::Ansi) return true;
     if (isCharacterStartAfter(b, a.knownStart, at, facts_)) return true;
     a.knownStart = at + 1;  // `at` is a second byte, so a character begins after it
-    return false;
+    // In a UTF-8 file an ASCII text begins a character after any whole one.
+    return ansiAlsoUtf8_ && endsWithUtf8Character(scan.piece.bytes, 0, at);
   };
   if (a.work >= scan.budget) {
     // Confirming has cost more than the piece is long: the rest of the
@@ -834,7 +836,8 @@ std::optional<FormFinder::Match> FormFinder::firstIn(const Piece& piece) const {
           if (!doubleByte_) return true;
           if (isCharacterStartAfter(b, knownStart, at, facts_)) return true;
           knownStart = at + 1;
-          return false;
+          // As the scan confirms: in a UTF-8 file after any whole character.
+          return ansiAlsoUtf8_ && endsWithUtf8Character(piece.bytes, 0, at);
         };
         keep(firstOfForm<FormKind::Ansi>(f, b, piece.size, from, ansiFold_, lowering_, onCharacterStart), f.kind);
         break;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/match/text_forms.h"
+#include "engine/match/utf8_reading.h"
 #include "platform/code_page_facts.h"
 #include "platform/unit_lowering.h"
 
@@ -35,7 +36,9 @@ class FormFinder {
  public:
   // `ansiFold` folds the content for the ANSI form (the identity where the
   // content is lowered beforehand); `facts` tell a double-byte code page,
-  // where the ANSI form counts only where it begins a character;
+  // where the ANSI form counts only where it begins a character, or, for a
+  // text of ASCII characters, where its UTF-8 reading begins one
+  // (utf8_reading.h);
   // `lowering` folds the UTF-8 and UTF-16 forms (none: exact). The
   // lowering must outlive the finder.
   FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts,
@@ -49,6 +52,9 @@ class FormFinder {
   bool empty() const { return empty_; }
   // The most bytes a match can span, so that pieces overlap by one less.
   std::size_t longestMatch() const { return longest_; }
+  // How many bytes before a match its test may read, which pieces must
+  // overlap by as well.
+  std::size_t lookBehind() const { return ansiAlsoUtf8_ ? Utf8LookBehind : 0; }
 
   enum class FormKind { Ansi, Utf8, Utf16Le, Utf16Be };
   // A byte a match must hold: where, from the match's start, and its values.
@@ -99,6 +105,7 @@ class FormFinder {
   std::vector<Form> forms_;
   LowerMap ansiFold_;
   bool doubleByte_;
+  bool ansiAlsoUtf8_ = false;  // the ANSI form is the text's UTF-8 form as well
   CodePageFacts facts_;
   const UnitLowering* lowering_;
   bool empty_;

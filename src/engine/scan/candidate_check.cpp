@@ -6,12 +6,34 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/match/utf8_reading.h"
 #include "engine/match/whole_characters.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
 namespace {
+
+// An ASCII text in a double-byte code page matches single bytes only, which
+// every code page lowers as ASCII: its bytes are folded while comparing, as
+// they are in the file, so that its UTF-8 reading sees a letter that the
+// code page takes for the second byte of a character as that letter (the
+// system would lower the whole two-byte character, or leave the letter).
+bool foldsAsciiBytes(const SearchNeedle& needle, const CodePageFacts& facts) {
+  return !needle.caseSensitive && needle.ansi && isAlsoReadAsUtf8(*needle.ansi, facts);
+}
+
+LowerMap asciiPartOf(const LowerMap& lower) {
+  LowerMap map = identityLowerMap();
+  for (unsigned byte = 0; byte < 0x80; ++byte) map[byte] = lower[byte];
+  return map;
+}
+
+LowerMap ansiFoldOf(const SearchNeedle& needle, const CodePageFacts& facts) {
+  if (needle.caseSensitive) return identityLowerMap();
+  if (facts.kind == CodePageKind::SingleByte) return facts.lower;
+  return foldsAsciiBytes(needle, facts) ? asciiPartOf(facts.lower) : identityLowerMap();
+}
 
 TextForms documentForms(const SearchNeedle& needle) {
   TextForms forms = textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering());
@@ -38,11 +60,11 @@ LowerMap asciiLowerMap() {
 // one-unit lowering, made once.
 CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& facts)
     : facts_(facts),
-      lowerBySystem_(!needle.caseSensitive && facts.kind != CodePageKind::SingleByte),
+      lowerBySystem_(!needle.caseSensitive && facts.kind != CodePageKind::SingleByte &&
+                     !foldsAsciiBytes(needle, facts)),
       lowering_(facts, lowerCharacterBySystem),
-      finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()),
-              needle.caseSensitive || lowerBySystem_ ? identityLowerMap() : facts.lower, facts,
-              needle.caseSensitive ? nullptr : &systemUnitLowering()),
+      finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()), ansiFoldOf(needle, facts),
+              facts, needle.caseSensitive ? nullptr : &systemUnitLowering()),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts),
       documentFinder_(documentForms(needle), needle.caseSensitive ? identityLowerMap() : asciiLowerMap(),
                       CodePageFacts{}, needle.caseSensitive ? nullptr : &systemUnitLowering()),

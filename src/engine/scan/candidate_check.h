@@ -10,6 +10,7 @@
 #include "engine/document/document_text_reader.h"
 #include "engine/match/form_finder.h"
 #include "engine/match/text_forms.h"
+#include "engine/scan/stop_asked.h"
 #include "engine/scan/stream_search.h"
 #include "platform/code_page_facts.h"
 #include "platform/code_page_lowering.h"
@@ -18,12 +19,6 @@
 // How much of a candidate is read at a time: small enough to be tested while
 // still in the cache, large enough that the calls cost little.
 inline constexpr std::size_t CandidatePieceSize = 256 * 1024;
-
-// Asked while a candidate is read, before each piece, so that a file of
-// gigabytes does not hold a stop up (a piece takes linear time whatever the
-// text): true ends the read. It is asked on the thread that tests, so it must
-// be safe to ask from any thread, and cheap.
-using StopAsked = std::function<bool()>;
 
 // Opens a listed file by its exact name, for reading, shared with writers
 // and deleters.

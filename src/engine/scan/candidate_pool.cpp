@@ -1,6 +1,8 @@
 #include "engine/scan/candidate_pool.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <utility>
 
@@ -12,11 +14,25 @@ unsigned candidateWorkers(unsigned processors) {
   return std::clamp(processors, 1u, MostWorkers);
 }
 
-CandidatePool::CandidatePool(unsigned workers, MakeTest makeTest) : candidates_(CandidatesInFlight) {
-  // Each worker keeps the factory by value, so that it outlives no one.
+// What the pool and its workers share; the last of them to end frees it.
+struct CandidatePool::Shared {
+  explicit Shared(std::size_t workers) : candidates(CandidatesInFlight), ended(workers, false), cancel(workers) {}
+
+  InOrderRelease<std::wstring> candidates;
+  std::mutex mutex;
+  std::condition_variable workerEnded;
+  std::vector<bool> ended;                  // per worker, once its test is gone
+  std::vector<CancelBlockingCalls> cancel;  // per worker, once its thread has made it
+};
+
+CandidatePool::CandidatePool(unsigned workers, MakeTest makeTest, MakeCanceller makeCanceller)
+    : shared_(std::make_shared<Shared>(workers)) {
+  // Each worker keeps the shared state, the factories and its test itself,
+  // so that it needs nothing of the pool's own.
   for (unsigned i = 0; i < workers; ++i) {
     try {
-      workers_.emplace_back([this, makeTest] { work(makeTest); });
+      workers_.emplace_back(
+          [shared = shared_, i, makeTest, makeCanceller] { work(shared, i, makeTest, makeCanceller); });
     } catch (const std::system_error&) {
       break;  // fewer workers, or none: the scan then tests on its own thread
     }
@@ -24,14 +40,49 @@ CandidatePool::CandidatePool(unsigned workers, MakeTest makeTest) : candidates_(
 }
 
 CandidatePool::~CandidatePool() {
-  candidates_.stop();
-  for (std::thread& worker : workers_) worker.join();
+  Shared& shared = *shared_;
+  shared.candidates.stop();
+  std::vector<CancelBlockingCalls> cancels;
+  std::vector<bool> ended;
+  {
+    std::unique_lock lock(shared.mutex);
+    const auto allEnded = [&] {
+      return std::all_of(shared.ended.begin(), shared.ended.begin() + static_cast<std::ptrdiff_t>(workers_.size()),
+                         [](bool end) { return end; });
+    };
+    shared.workerEnded.wait_for(lock, WorkerPatience, allEnded);
+    ended = shared.ended;
+    for (std::size_t i = 0; i < workers_.size(); ++i)
+      if (!ended[i] && shared.cancel[i]) cancels.push_back(shared.cancel[i]);
+  }
+  for (const CancelBlockingCalls& cancel : cancels) cancel();
+  for (std::size_t i = 0; i < workers_.size(); ++i) {
+    if (ended[i])
+      workers_[i].join();  // only its return is left
+    else
+      workers_[i].detach();
+  }
 }
 
-void CandidatePool::work(const MakeTest& makeTest) {
-  const std::unique_ptr<CandidateCheck> test = makeTest();
-  // A worker asks the pool's stop, never the sink: one atomic read.
-  const StopAsked stopAsked = [this] { return candidates_.stopped(); };
-  while (auto ticket = candidates_.take())
-    candidates_.decide(ticket->sequence, test->holdsNeedle(ticket->job, stopAsked));
+InOrderRelease<std::wstring>& CandidatePool::candidates() { return shared_->candidates; }
+
+void CandidatePool::work(const std::shared_ptr<Shared>& shared, std::size_t index, const MakeTest& makeTest,
+                         const MakeCanceller& makeCanceller) {
+  if (makeCanceller) {
+    CancelBlockingCalls cancel = makeCanceller();
+    const std::lock_guard lock(shared->mutex);
+    shared->cancel[index] = std::move(cancel);
+  }
+  {
+    InOrderRelease<std::wstring>& candidates = shared->candidates;
+    const CandidateTest test = makeTest();
+    // A worker asks the pool's stop, never the sink: one atomic read.
+    const StopAsked stopAsked = [&candidates] { return candidates.stopped(); };
+    while (auto ticket = candidates.take()) candidates.decide(ticket->sequence, test(ticket->job, stopAsked));
+  }
+  {
+    const std::lock_guard lock(shared->mutex);
+    shared->ended[index] = true;
+  }
+  shared->workerEnded.notify_all();
 }

@@ -15,6 +15,7 @@
 #include "platform/ansi_text.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
+#include "platform/thread_io_cancel.h"
 #include "platform/unique_handle.h"
 #include "platform/utf16.h"
 
@@ -66,8 +67,13 @@ class ListScan {
            const CodePageFacts& facts, ResultSink& results, unsigned workers)
       : request_(request),
         emptyNeedle_(needle.text.empty()),
-        makeTest_([needle, facts] { return std::make_unique<CandidateCheck>(needle, facts); }),
-        pool_(emptyNeedle_ ? 0 : workers, makeTest_),
+        makeTest_([needle, facts]() -> CandidateTest {
+          const auto check = std::make_shared<CandidateCheck>(needle, facts);
+          return [check](const std::wstring& path, const StopAsked& stopAsked) {
+            return check->holdsNeedle(path, stopAsked);
+          };
+        }),
+        pool_(emptyNeedle_ ? 0 : workers, makeTest_, cancellerOfThisThreadsIo),
         list_(listFile),
         listIdentity_(identityOf(listFile)),
         position_(position),
@@ -136,7 +142,7 @@ class ListScan {
       results_.addResult(path);
     } else if (pool_.workers() == 0) {
       if (!ownTest_) ownTest_ = makeTest_();
-      if (ownTest_->holdsNeedle(path, stopAsked_)) results_.addResult(path);
+      if (ownTest_(path, stopAsked_)) results_.addResult(path);
     } else {
       // A full window waits for room, adding rows meanwhile.
       while (!pool_.candidates().offer(path)) {
@@ -169,7 +175,7 @@ class ListScan {
   // Each worker's test, made in this one place from what the search gives.
   CandidatePool::MakeTest makeTest_;
   CandidatePool pool_;
-  std::unique_ptr<CandidateCheck> ownTest_;  // only when no worker could start
+  CandidateTest ownTest_;  // only when no worker could start
   HANDLE list_;
   std::optional<FileIdentity> listIdentity_;
   std::uint64_t position_;

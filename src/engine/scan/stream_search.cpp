@@ -59,7 +59,9 @@ bool StreamSearch::walk(std::uint64_t size, const ReadFn& read, const Test& test
   const std::size_t longest = std::max<std::size_t>(finder_.longestMatch(), 1);
   // Double-byte text keeps at least one byte, whose character start is known,
   // so that the next piece knows where its first character begins.
-  const std::size_t overlap = onCharacterStarts_ ? std::max<std::size_t>(longest - 1, 1) : longest - 1;
+  // What a match's test reads before it must be kept too.
+  const std::size_t overlap =
+      (onCharacterStarts_ ? std::max<std::size_t>(longest - 1, 1) : longest - 1) + finder_.lookBehind();
   const std::size_t capacity = overlap + HeldBackRoom + pieceSize_;
   if (buffer_.size() < capacity) buffer_.resize(capacity);
   if (lower_ && lowered_.size() < capacity) lowered_.resize(capacity);

@@ -33,6 +33,27 @@ inline std::pair<std::uint32_t, std::size_t> decodeAt(std::string_view s, std::s
   return {value, length};
 }
 
+// Whether a whole UTF-8 character ends right before `p`: one decoded from
+// one to four bytes back runs exactly up to it.
+inline bool utf8CharacterEndsBefore(std::string_view s, std::size_t p) {
+  for (std::size_t back = 1; back <= 4 && back <= p; ++back) {
+    const auto [c, length] = decodeAt(s, p - back);
+    if (c < 0x110000 && length == back) return true;
+  }
+  return false;
+}
+
+// In a double-byte code page: the ASCII text's bytes on a character start,
+// or, its UTF-8 reading, right after a whole UTF-8 character.
+inline bool foundAsAsciiTextUnderDoubleByte(std::string_view content, std::string_view needle, const LowerMap& fold,
+                                            const CodePageFacts& facts) {
+  const std::vector<bool> starts = characterStartsBySteps(content, facts);
+  const std::string folded = applyLowerMap(content, fold);
+  for (std::size_t at = 0; at + needle.size() <= content.size(); ++at)
+    if (folded.substr(at, needle.size()) == needle && (starts[at] || utf8CharacterEndsBefore(content, at))) return true;
+  return false;
+}
+
 inline std::uint32_t fold(std::uint32_t c, const UnitLowering* lowering) {
   return lowering && c <= 0xFFFF && (c < 0xD800 || c > 0xDFFF) ? (*lowering)[c] : c;
 }
@@ -79,19 +100,20 @@ inline bool utf16At(std::string_view s, std::size_t p, std::u16string_view text,
 }
 
 // Whether `content` holds the needle in a form: the ANSI bytes (`ansiFold`,
-// and in a double-byte code page on a character start), UTF-8 (for a text
-// beyond ASCII) and UTF-16 as the file's mark says.
+// and in a double-byte code page on a character start, or for an ASCII text
+// after a whole UTF-8 character), UTF-8 (for a text beyond ASCII) and
+// UTF-16 as the file's mark says.
 inline bool holds(std::string_view content, const SearchNeedle& needle, const LowerMap& ansiFold,
                   const CodePageFacts& facts, const UnitLowering* lowering) {
   if (needle.text.empty()) return true;
-  if (needle.ansi) {
-    const bool ansi = facts.kind == CodePageKind::DoubleByte
-                          ? foundOnCharacterStartBySteps(applyLowerMap(content, ansiFold), *needle.ansi, facts)
-                          : containsByPlainRule(content, *needle.ansi, ansiFold);
-    if (ansi) return true;
-  }
   bool ascii = true;
   for (const char16_t u : needle.text) ascii = ascii && u < 0x80;
+  if (needle.ansi) {
+    const bool ansi = facts.kind != CodePageKind::DoubleByte ? containsByPlainRule(content, *needle.ansi, ansiFold)
+                      : ascii ? foundAsAsciiTextUnderDoubleByte(content, *needle.ansi, ansiFold, facts)
+                              : foundOnCharacterStartBySteps(applyLowerMap(content, ansiFold), *needle.ansi, facts);
+    if (ansi) return true;
+  }
   const std::vector<std::uint32_t> characters = charactersOf(needle.text, lowering);
   const bool littleMark = content.size() >= 2 && content.substr(0, 2) == "\xFF\xFE";
   const bool bigMark = content.size() >= 2 && content.substr(0, 2) == "\xFE\xFF";

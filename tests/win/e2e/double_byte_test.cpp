@@ -114,6 +114,24 @@ TEST_F(DoubleByteTest, AJapaneseTextIsFoundInItsCodePageInUtf8AndInUtf16) {
   EXPECT_EQ(app.close(), 0u);
 }
 
+TEST_F(DoubleByteTest, AnAsciiTextRightAfterAJapaneseCharacterInUtf8IsFound) {
+  // The last byte of small a and of a (E3 81 81, E3 81 82) reads as a lead
+  // byte that takes the first letter for its second byte; in UTF-8 the
+  // letter begins a character. After a, the pair is a full-width capital
+  // letter in the code page, which lowers as a whole.
+  const auto smallA = put(L"small-a.c", utf8Bytes(L"// \u3041TODO: this"));
+  const auto a = put(L"a.c", utf8Bytes(L"/* \u3042todo */"));
+  // Shift-JIS sa, whose second byte is T, stays another text.
+  put(L"sa.c", "x\x83TODO");
+  Kestrune app(root / L"app");
+  ASSERT_TRUE(app.window());
+  app.search(L"TODO", L"*.c", data, true);
+  EXPECT_EQ(app.rows(), Rows{smallA});
+  app.search(L"TODO", L"*.c", data, false);
+  EXPECT_EQ(sorted(app.rows()), sorted({smallA, a}));
+  EXPECT_EQ(app.close(), 0u);
+}
+
 TEST_F(DoubleByteTest, FullWidthLettersFoldInUtf8AndUtf16) {
   const std::wstring upper = L"\uFF21\uFF22\uFF23";  // full-width A B C
   const std::wstring lower = L"\uFF41\uFF42\uFF43";
