@@ -1,6 +1,7 @@
 #include "engine/tip/first_match_line.h"
 
 #include "engine/tip/line_text.h"
+#include "support/code_pages.h"
 #include "support/memory_source.h"
 #include "support/unit_lowerings.h"
 
@@ -150,6 +151,20 @@ TEST(MatchLine, FindsTheEarliestMatchOfAnyForm) {
     EXPECT_EQ(match->start, 1u) << piece;
     EXPECT_EQ(match->kind, FormKind::Utf16Le) << piece;
   }
+  // Under a double-byte code page an ASCII text stands after a whole UTF-8
+  // character, as the scan finds it, though the code page reads its first
+  // letter as a second byte.
+  const CodePageFacts shiftJis = shiftJisFacts();
+  const SearchNeedle ascii{u"ab", std::string("ab"), true};
+  const FormFinder doubleByte(textForms(ascii, nullptr), identityLowerMap(), shiftJis, nullptr);
+  StreamSearch afterUtf8(doubleByte, 4, {}, shiftJis);
+  const std::string kana =
+      "\xE3\x81\x81"
+      "ab";
+  MemorySource kanaSource(kana);
+  const auto inKana = afterUtf8.firstMatch(kana.size(), kanaSource.reader());
+  ASSERT_TRUE(inKana);
+  EXPECT_EQ(inKana->start, 3u);
   TipSearch utf8(u"\u00E9t\u00E9");
   const std::string file = "l'\xC3\xA9t\xC3\xA9";
   MemorySource source(file);
