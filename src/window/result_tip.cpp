@@ -106,8 +106,11 @@ bool isSelectionKey(WPARAM key) {
 ResultTip::ResultTip() : tips_(lineReader(), postTo(TipAnswered)), copies_(lineReader(), postTo(CopyAnswered)) {
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, MainWindow, nullptr,
+  // Shown at once, without the fade of the system's tips: the line is the
+  // answer the user waits for.
+  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP | TTS_NOFADE | TTS_NOANIMATE, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, MainWindow, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   if (tooltip_) {
     TOOLINFOW tool = toolOf(MainWindow, L"");
