@@ -9,6 +9,8 @@ few   10 files of about 1 KB, no folder
 stop  8 sparse files of 16 GB (zeros), for the time a stop takes while each worker reads one
 periodic-2m, periodic-20m   one file of "Zq" repeated, 2 MiB and 20 MiB, where a
       periodic text ("Zq" many times, then "e") is a candidate at every other byte
+repetitive  two files of 256 MiB of "Zq" repeated, for a short periodic text
+csv   one file of 256 MiB of lines "0,0,...,0" of 30 fields, for a text of more zero fields
 
 Usage: make_corpora.py DIR. A corpus already complete is left as it is.
 """
@@ -99,10 +101,30 @@ def periodic(size):
     return make
 
 
+def repetitive(root):
+    block = b'Zq' * (1 << 19)
+    for i in range(2):
+        with open(root / f'zq{i}.txt', 'wb') as f:
+            for _ in range(256):
+                f.write(block)
+
+
+def csv(root):
+    line = b','.join([b'0'] * 30) + b'\r\n'
+    block = line * ((1 << 20) // len(line))
+    with open(root / 'zeros.csv', 'wb') as f:
+        written = 0
+        while written < 256 << 20:
+            part = block[:(256 << 20) - written]
+            f.write(part)
+            written += len(part)
+
+
 def main():
     top = Path(sys.argv[1])
     for name, make in (('big', big), ('mid', mid), ('many', many), ('huge', huge), ('few', few), ('stop', stop),
-                       ('periodic-2m', periodic(2 << 20)), ('periodic-20m', periodic(20 << 20))):
+                       ('periodic-2m', periodic(2 << 20)), ('periodic-20m', periodic(20 << 20)),
+                       ('repetitive', repetitive), ('csv', csv)):
         root = top / name
         done = top / f'.{name}-complete'
         if done.exists():

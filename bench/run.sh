@@ -12,11 +12,13 @@ source scripts/lib.sh
 RUNS=${RUNS:-5}
 build_windows
 cmake -S . -B "$KESTRUNE_BUILD/bench" -DCMAKE_BUILD_TYPE=Release -DKESTRUNE_SANITIZE=OFF -DKESTRUNE_BENCH=ON >/dev/null
-build_tree "$KESTRUNE_BUILD/bench" --target containment_bench
+build_tree "$KESTRUNE_BUILD/bench" --target finder_bench
 corpora="$KESTRUNE_BUILD/bench/corpora"
 python3 bench/make_corpora.py "$corpora"
 use_private_prefix
 trap stop_started EXIT
+# The display first: the wineserver's session keeps the display it began with.
+start_xvfb
 start_wineserver
 
 scan_bench="$KESTRUNE_BUILD/win/bench/win/scan_bench.exe"
@@ -50,6 +52,59 @@ timed() {  # median wall seconds of RUNS runs of a command
     echo "$end - $start" | bc
   done | median | xargs printf '%.3f'
 }
+
+# Texts that were once much slower than others of their length: each beside
+# an ordinary text of the same length (one found nowhere there) over the
+# same data, in whole searches (one click until the rows are in) and in the
+# scan alone; with BASELINE, that build's beside. SLOW_TEXTS_ONLY=1 runs only
+# this.
+window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
+slow_texts() {
+  echo "Slow texts against an ordinary text of their length over the same data (text x: the slow text's time over"
+  echo "the ordinary one's), median of $RUNS, seconds:"
+  local format='%-11s %-16s %-9s %8s %8s %7s %8s %8s %7s\n'
+  # shellcheck disable=SC2059 # the format is this function's own
+  printf "$format" corpus text build click ordinary 'text x' scan ordinary 'text x'
+  ordinary_text() {
+    python3 -c "import sys; sys.stdout.write(('kestrune searches every file for the text and lists the paths ' * 3)[:$1])"
+  }
+  click_median() {  # folder text [exe]
+    for _ in $(seq "$RUNS"); do
+      wine "$window_bench" --one-click "$1" '*' "$2" "${@:3}" 2>/dev/null | tr -d '\r' | cut -f2 || true
+    done | median
+  }
+  scan_median() {  # scan_bench folder text-file
+    wine "$1" "$2" '*' "@$(winepath -w "$3" 2>/dev/null)" 0 scan "$RUNS" 2>/dev/null | tr -d '\r' | cut -f6 || true
+  }
+  local search corpus label text win slow ordinary
+  for search in "big|e  e  e  e  |e  e  e  e  " "big|s x 12|ssssssssssss" "repetitive|Zq x 20 + e|$(periodic_text 20)" \
+    "csv|34 zero fields|$(python3 -c "import sys; sys.stdout.write(','.join(['0'] * 34))")"; do
+    IFS='|' read -r corpus label text <<<"$search"
+    win=$(winepath -w "$corpora/$corpus" 2>/dev/null)
+    slow="$texts/slow-$corpus.txt"
+    ordinary="$texts/ordinary-$corpus.txt"
+    printf '%s' "$text" >"$slow"
+    ordinary_text "${#text}" >"$ordinary"
+    wine "$scan_bench" "$win" '*' x 0 floor 1 >/dev/null 2>&1 || true  # warm the page cache
+    local builds=(this)
+    [ -z "$baseline_exe" ] || builds+=(baseline)
+    for build in "${builds[@]}"; do
+      local exe=() scanner=$scan_bench
+      if [ "$build" = baseline ]; then exe=("$baseline_exe") scanner=$baseline_scan; fi
+      local c1 c2 s1 s2
+      c1=$(click_median "$win" "$text" "${exe[@]}")
+      c2=$(click_median "$win" "$(cat "$ordinary")" "${exe[@]}")
+      s1=$(scan_median "$scanner" "$win" "$slow")
+      s2=$(scan_median "$scanner" "$win" "$ordinary")
+      # shellcheck disable=SC2059
+      printf "$format" "$corpus" "$label" "$build" "$c1" "$c2" "$(echo "scale=2; $c1 / $c2" | bc 2>/dev/null)" "$s1" \
+        "$s2" "$(echo "scale=2; $s1 / $s2" | bc 2>/dev/null)"
+    done
+  done
+  echo
+}
+slow_texts
+[ "${SLOW_TEXTS_ONLY:-0}" = 0 ] || exit 0
 
 printf '%-13s %-34s %7s %9s %7s %8s %9s %9s %8s\n' corpus run files MB matches seconds MB/s files/s peakMiB
 row() {  # corpus label tab-separated-line
@@ -124,8 +179,6 @@ echo "  the same from a console process; before: the listing started as the prog
 echo "  detached;"
 echo "  first row: the program's own list-and-scan loop, without a console, for a text that the first listed file"
 echo "  holds: until that row, and the whole search (whole)"
-start_xvfb
-window_bench="$KESTRUNE_BUILD/win/bench/win/window_bench.exe"
 format='%-24s %6s %7s %8s %8s %8s %7s %9s %13s %13s %16s %16s %9s %7s %11s %7s %7s\n'
 printf "$format" corpus rows click listing console before floor 'c. floor' 'click/(c+cf)' 'click/(l+fl)' 'click/max(l,fl)' \
   listing/console 'first row' whole 'first/whole' rg grep
@@ -182,11 +235,11 @@ fi
 
 echo
 echo "In memory, native (Google Benchmark), 64 MiB buffer:"
-"$KESTRUNE_BUILD/bench/bench/containment_bench" --benchmark_min_time=0.3 2>/dev/null |
+"$KESTRUNE_BUILD/bench/bench/finder_bench" --benchmark_min_time=0.3 2>/dev/null |
   awk '/^(insensitive|sensitive|memmem|double-byte)\// {print "  " $1 "  " $NF}'
 echo
 echo "In memory, i686 under Wine, 64 MiB buffer:"
-wine "$KESTRUNE_BUILD/win/bench/win/containment_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
+wine "$KESTRUNE_BUILD/win/bench/win/finder_bench_win.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
 echo
 echo "Lowering in a multi-byte code page, i686 under Wine, 16 MiB of mixed text:"
 for locale in $CHINESE_LOCALE hi_IN.UTF-8; do

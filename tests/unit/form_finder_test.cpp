@@ -44,7 +44,8 @@ SearchNeedle needleOf(std::u16string text, bool caseSensitive, std::optional<std
 const UnitLowering* loweringFor(const SearchNeedle& needle) { return needle.caseSensitive ? nullptr : &Lowering; }
 
 FormFinder finderOf(const SearchNeedle& needle, const LowerMap& ansiFold, const CodePageFacts& facts = {}) {
-  return FormFinder(textForms(needle, loweringFor(needle)), ansiFold, facts, loweringFor(needle));
+  return FormFinder(textForms(needle, loweringFor(needle)), ansiFold, facts, loweringFor(needle),
+                    FormFinder::kernelFor(testProcessorVectorSets()));
 }
 
 // The whole content as one piece, through every kernel the processor has.
@@ -53,11 +54,7 @@ bool foundInWhole(const FormFinder& finder, std::string_view content, Kernel ker
   return finder.foundWith(kernel, Piece{bytes, bytes, content.size(), 0, 0, unitOrderOf(bytes, content.size())});
 }
 
-std::vector<Kernel> kernels() {
-  std::vector<Kernel> all{Kernel::Scalar, Kernel::Sse2};
-  if (FormFinder::processorHasAvx2()) all.push_back(Kernel::Avx2);
-  return all;
-}
+std::vector<Kernel> kernels() { return runnableKernels(); }
 
 // Read in pieces of `piece` bytes, `readSize` at a time.
 bool foundInPieces(const FormFinder& finder, std::string_view content, std::size_t piece,
@@ -293,11 +290,20 @@ TEST(FormFinder, EveryKernelAgreesWithThePlainRule) {
     FormFinder finder = finderOf(needle, fold);
     FormFinder linear = finder;
     linear.setConfirmBudget(0, 0);  // every form's linear matcher from its first candidate on
+    FormFinder chosen = finder;
+    chosen.setChoiceBudget(0, 0);  // probes chosen from the piece at its first candidate
+    FormFinder chosenLinear = chosen;
+    chosenLinear.setConfirmBudget(0, 0);
     for (const Kernel kernel : kernels()) {
       ASSERT_EQ(foundInWhole(finder, content, kernel), expected)
           << testing::PrintToString(content) << " kernel " << static_cast<int>(kernel) << " round " << round;
       ASSERT_EQ(foundInWhole(linear, content, kernel), expected)
           << testing::PrintToString(content) << " linear, kernel " << static_cast<int>(kernel) << " round " << round;
+      ASSERT_EQ(foundInWhole(chosen, content, kernel), expected)
+          << testing::PrintToString(content) << " chosen, kernel " << static_cast<int>(kernel) << " round " << round;
+      ASSERT_EQ(foundInWhole(chosenLinear, content, kernel), expected)
+          << testing::PrintToString(content) << " chosen, linear, kernel " << static_cast<int>(kernel) << " round "
+          << round;
     }
     const std::size_t piece = 1 + pick(9);
     ASSERT_EQ(foundInPieces(finder, content, piece, 1 + pick(4)), expected)
@@ -326,9 +332,47 @@ TEST(FormFinder, DoubleByteAnsiMatchesBeginACharacterInBothMatchers) {
     FormFinder finder(forms, identityLowerMap(), facts, nullptr);
     FormFinder linear = finder;
     linear.setConfirmBudget(0, 0);
+    FormFinder chosen = finder;
+    chosen.setChoiceBudget(0, 0);
     for (const Kernel kernel : kernels()) {
       ASSERT_EQ(foundInWhole(finder, content, kernel), expected) << testing::PrintToString(content);
       ASSERT_EQ(foundInWhole(linear, content, kernel), expected) << testing::PrintToString(content);
+      ASSERT_EQ(foundInWhole(chosen, content, kernel), expected) << testing::PrintToString(content);
+    }
+  }
+}
+
+// Long texts of few letters, where candidates come dense and the probes are
+// chosen again from the piece's own bytes (the quick pass testing second
+// probes, then the linear matchers comparing words), against the plain rule,
+// in every form and through every kernel, with the budgets as the program
+// sets them.
+TEST(FormFinder, ProbesChosenFromThePieceFindWhatThePlainRuleFinds) {
+  const LowerMap fold = cp1252LowerMap();
+  std::mt19937 random(38);
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+  const std::string alphabets[] = {"e ", "sS", "Zq", "0,", "ab\n", "e E\xC4\xE4"};
+  for (int round = 0; round < 120; ++round) {
+    const std::string& letters = alphabets[static_cast<std::size_t>(round) % std::size(alphabets)];
+    std::string text;
+    for (std::size_t i = 0, n = 2 + pick(40); i < n; ++i) text += letters[pick(letters.size())];
+    std::string content;
+    for (std::size_t i = 0, n = 2000 + pick(30000); i < n; ++i) content += letters[pick(letters.size())];
+    if (round % 3 == 0) content.insert(pick(content.size()), text);
+    const bool caseSensitive = round % 2 == 0;
+    const std::u16string wide(text.begin(), text.end());
+    const std::string ansi = caseSensitive ? text : applyLowerMap(text, fold);
+    const SearchNeedle needle = needleOf(wide, caseSensitive, ansi);
+    const LowerMap& ansiFold = caseSensitive ? identityLowerMap() : fold;
+    const FormFinder finder = finderOf(needle, ansiFold);
+    const std::string forms[] = {content, "\xFF\xFE" + le(std::u16string(content.begin(), content.end())),
+                                 "\xFE\xFF" + be(std::u16string(content.begin(), content.end()))};
+    for (const std::string& spelled : forms) {
+      const bool expected = reference::holds(spelled, needle, ansiFold, {}, loweringFor(needle));
+      for (const Kernel kernel : kernels())
+        ASSERT_EQ(foundInWhole(finder, spelled, kernel), expected)
+            << testing::PrintToString(text) << " kernel " << static_cast<int>(kernel) << " round " << round;
+      ASSERT_EQ(foundInPieces(finder, spelled, 1 + pick(5000)), expected) << testing::PrintToString(text);
     }
   }
 }

@@ -83,11 +83,7 @@ bool foundInPieces(const FormFinder& finder, const std::string& content, std::si
   return search.found(content.size(), source.reader());
 }
 
-std::vector<Kernel> kernels() {
-  std::vector<Kernel> all{Kernel::Scalar, Kernel::Sse2};
-  if (FormFinder::processorHasAvx2()) all.push_back(Kernel::Avx2);
-  return all;
-}
+std::vector<Kernel> kernels() { return runnableKernels(); }
 
 TEST(AsciiTextUnderDoubleByte, IsFoundAfterAWholeUtf8CharacterNeverAfterAStrayByte) {
   const struct {

@@ -2,20 +2,36 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
-#include "engine/match/containment.h"
-#include "engine/match/vector_target.h"
+#include "engine/match/form_kernels.h"
+#include "engine/match/form_scan.h"
 
 namespace {
 
 using Form = FormFinder::Form;
 using FormKind = FormFinder::FormKind;
 using Probe = FormFinder::Probe;
+using namespace std::string_view_literals;
 
-constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+// Bytes of text and source code from the most to the least common; a byte
+// not listed is taken as rare. The weights fall off like word frequencies do,
+// so that a letter's two cases together still weigh less than a blank. The
+// "sv" literal keeps its whole length: a string_view made from the bare
+// literal would end at the embedded NUL, leaving out both NUL and 0xFF.
+constexpr std::string_view CommonBytes =
+    " etaoinsrhldcumfpgwybvkxjqzETAOINSRHLDCUMFPGWYBVKXJQZ\r\n\t.,;:()_=-/\"'*{}<>#0123456789\0\xff"sv;
+
+// How common a byte is in text and source code, for picking rare bytes to
+// scan for: 0 for a byte taken as rare.
+unsigned byteCommonness(unsigned char byte) {
+  const auto at = CommonBytes.find(static_cast<char>(byte));
+  return at == std::string_view::npos ? 0 : 4096 / static_cast<unsigned>(at + 1);
+}
 
 struct Symbol {
   std::uint32_t value = 0;
@@ -64,6 +80,7 @@ class ProbeChooser {
   ProbeChooser(bool utf8, const Probe* preferred) : utf8_(utf8), preferred_(preferred) {}
 
   void consider(const Place& place) {
+    keep(place);
     const unsigned score = placeScore(place, utf8_);
     if (!haveBest) {
       best_ = place;
@@ -92,9 +109,21 @@ class ProbeChooser {
     }
     form.first = probeOf(first);
     form.second = probeOf(second);
+    form.places = kept_;
   }
 
  private:
+  // Some places of the text to choose from again, each set of values at
+  // two offsets at most: a long text's places repeat.
+  void keep(const Place& place) {
+    constexpr std::size_t MostKept = 48;
+    if (kept_.size() >= MostKept) return;
+    int same = 0;
+    for (const Probe& k : kept_) same += k.table == place.values;
+    if (same < 2) kept_.push_back(probeOf(place));
+  }
+
+  std::vector<Probe> kept_;
   bool utf8_;
   const Probe* preferred_;
   Place best_, next_;
@@ -132,16 +161,46 @@ Preimages preimagesOf(const std::vector<std::uint32_t>& characters, const UnitLo
   return found;
 }
 
+// Adds the byte values a match may hold at the next byte of `words`; false
+// where they are no one value or two that differ in one bit.
+bool addWordByte(FormFinder::Words& words, std::size_t place, const std::array<bool, 256>& values) {
+  int count = 0;
+  unsigned first = 0, other = 0;
+  for (unsigned b = 0; b < 256; ++b)
+    if (values[b]) {
+      (count == 0 ? first : other) = b;
+      ++count;
+      words.held[place][b] = true;
+    }
+  const unsigned differ = count == 2 ? first ^ other : 0;
+  if (count == 0 || count > 2 || (differ & (differ - 1)) != 0) return false;
+  const auto mask = static_cast<unsigned char>(~differ);
+  words.mask.push_back(mask);
+  words.want.push_back(static_cast<unsigned char>(first & mask));
+  return true;
+}
+
+// A vector's bytes past the end, so that a comparison may load a whole one.
+void finishWords(FormFinder::Words& words, bool comparable, std::size_t unit) {
+  words.comparable = comparable;
+  words.unit = unit;
+  words.mask.resize(words.mask.size() + 32, 0);
+  words.want.resize(words.want.size() + 32, 0);
+}
+
 bool ansiForm(Form& form, const std::string& ansi, const LowerMap& fold) {
   form.kind = FormKind::Ansi;
   ProbeChooser places(false, nullptr);
+  bool comparable = true;
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     const auto want = static_cast<unsigned char>(ansi[i]);
     form.symbols.push_back(want);
     Place place{i, {}};
     for (unsigned b = 0; b < 256; ++b) place.values[b] = fold[b] == want;
     places.consider(place);
+    comparable = addWordByte(form.words, 0, place.values) && comparable;
   }
+  finishWords(form.words, comparable, 1);
   form.shortest = form.longest = ansi.size();
   places.chooseFor(form);
   return true;
@@ -153,6 +212,7 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
   form.symbols.assign(units.begin(), units.end());
   const Preimages preimages = preimagesOf(form.symbols, lowering);
   ProbeChooser places(false, preferred);
+  bool comparable = true;
   for (std::size_t k = 0; k < units.size(); ++k) {
     const std::vector<std::uint32_t>& from = preimages.at(units[k]);
     if (from.empty()) return false;
@@ -163,7 +223,15 @@ bool utf16Form(Form& form, const std::u16string& units, bool bigEndian, const Un
     }
     places.consider(bigEndian ? high : low);
     places.consider(bigEndian ? low : high);
+    // Compared byte by byte, the unit's forms must be every pair of its
+    // bytes' values.
+    const auto lows = std::count(low.values.begin(), low.values.end(), true);
+    const auto highs = std::count(high.values.begin(), high.values.end(), true);
+    comparable = comparable && static_cast<std::size_t>(lows * highs) == from.size();
+    comparable = addWordByte(form.words, 0, bigEndian ? high.values : low.values) && comparable;
+    comparable = addWordByte(form.words, 1, bigEndian ? low.values : high.values) && comparable;
   }
+  finishWords(form.words, comparable, 2);
   form.shortest = form.longest = 2 * units.size();
   places.chooseFor(form);
   return true;
@@ -183,6 +251,7 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
   bool fixed = true;
   bool varied = false;  // the first character of several lengths is behind
   std::size_t offset = 0;
+  bool comparable = true;  // every character valid, its forms of one length, pairs of byte values
   for (const std::uint32_t c : characters) {
     const std::vector<std::uint32_t>& from = preimages.at(c);
     if (from.empty()) return false;
@@ -193,6 +262,18 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
     for (const std::string& s : spelled) {
       shortest = std::min(shortest, s.size());
       longest = std::max(longest, s.size());
+    }
+    comparable = comparable && c < RawByteToken && shortest == longest;
+    if (comparable) {
+      form.words.starts.push_back(form.shortest);
+      std::size_t product = 1;
+      for (std::size_t d = 0; d < shortest; ++d) {
+        std::array<bool, 256> values{};
+        for (const std::string& s : spelled) values[static_cast<unsigned char>(s[d])] = true;
+        product *= static_cast<std::size_t>(std::count(values.begin(), values.end(), true));
+        comparable = addWordByte(form.words, 0, values) && comparable;
+      }
+      comparable = comparable && product == spelled.size();
     }
     if (fixed) {
       std::size_t length = shortest;
@@ -217,6 +298,8 @@ bool utf8Form(Form& form, const std::vector<std::uint32_t>& characters, const Un
     form.shortest += shortest;
     form.longest += longest;
   }
+  form.words.starts.push_back(form.shortest);
+  finishWords(form.words, comparable, 0);
   places.chooseFor(form);
   return true;
 }
@@ -231,8 +314,9 @@ UnitOrder unitOrderOf(const unsigned char* bytes, std::size_t size) {
 }
 
 FormFinder::FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts,
-                       const UnitLowering* lowering)
-    : ansiFold_(ansiFold),
+                       const UnitLowering* lowering, Kernel kernel)
+    : kernel_(kernel),
+      ansiFold_(ansiFold),
       doubleByte_(facts.kind == CodePageKind::DoubleByte),
       facts_(facts),
       lowering_(lowering),
@@ -288,27 +372,6 @@ const Form* FormFinder::form(FormKind kind) const {
   return nullptr;
 }
 
-// One piece's search: the forms its file may hold, each with where its
-// candidates may begin and what confirming them has cost.
-struct FormFinder::Scan {
-  struct Active {
-    const Form* form = nullptr;
-    const unsigned char* base = nullptr;
-    std::size_t lo = 0, hi = 0;  // anchor places whose starts lie in the piece
-    std::ptrdiff_t delta = 0;    // second probe's place from the first's
-    int parity = -1;             // the starts' required parity, or -1
-    std::size_t work = 0;
-    std::size_t knownStart = 0;  // double-byte ANSI form: a known character start
-    std::size_t group = 0;       // the first form with the same first probe over the same bytes
-    bool live = true;
-  };
-  const Piece& piece;
-  std::array<Active, 4> active{};
-  std::size_t count = 0;
-  std::size_t budget = 0;
-  std::size_t tLo = NotFound, tHi = 0;
-};
-
 namespace {
 
 template <FormKind K>
@@ -361,12 +424,208 @@ bool linearFrom(const Form& form, const unsigned char* b, std::size_t size, std:
   }
 }
 
+// The same matcher over a form of units of one or two bytes (Words),
+// comparing many bytes at a time (`sameBytes`, the kernel's), and starting
+// afresh after a unit that no match holds instead of falling back through
+// the table: data made of the text's own bytes passes at many bytes a step.
+// Still linear: each step moves on in the bytes or falls back in the text.
+template <class Accept>
+bool linearByWords(const Form& form, const unsigned char* b, std::size_t size, std::size_t from,
+                   FormScan::SameBytes sameBytes, const Accept& accept) {
+  const FormFinder::Words& words = form.words;
+  const std::size_t unit = words.unit;
+  const bool utf8 = unit == 0;
+  const std::size_t m = form.symbols.size();
+  const auto byteOf = [&](std::size_t symbol) { return utf8 ? words.starts[symbol] : symbol * unit; };
+  const std::size_t bytes = byteOf(m);
+  std::size_t j = 0;  // symbols matched
+  for (std::size_t at = from; at < size;) {
+    if (j == 0) {
+      // Most places begin no match: they are passed without the call.
+      while (at < size && (b[at] & words.mask[0]) != words.want[0])
+        at += utf8 ? utf8TokenAt(b + at, size - at).length : unit;
+      if (at >= size) break;
+    }
+    const std::size_t begin = byteOf(j);
+    const std::size_t same =
+        sameBytes(b + at, words.mask.data() + begin, words.want.data() + begin, std::min(bytes - begin, size - at));
+    // Whole symbols only: the bytes after them begin a symbol of the content.
+    std::size_t k = j;
+    if (utf8) {
+      while (k < m && words.starts[k + 1] - begin <= same) ++k;
+    } else {
+      k = j + same / unit;
+    }
+    at += byteOf(k) - begin;
+    j = k;
+    if (j == m) {
+      if (accept(at - bytes)) return true;
+      j = form.failure[m - 1];
+      continue;
+    }
+    if (at >= size) break;
+    const std::size_t length = utf8 ? utf8TokenAt(b + at, size - at).length : unit;
+    if (at + length > size) break;
+    bool held = true;
+    for (std::size_t i = 0; i < length; ++i) held = held && words.held[utf8 ? 0 : i][b[at + i]];
+    if (!held) {
+      j = 0;
+      at += length;
+    } else if (j == 0) {
+      at += length;
+    } else {
+      j = form.failure[j - 1];
+    }
+  }
+  return false;
+}
+
+using ByteCounts = std::array<std::uint32_t, 256>;
+
+// How often each byte stands in a piece: in all of a small one, in eight
+// windows spread over a large one.
+ByteCounts countsOf(const unsigned char* bytes, std::size_t size) {
+  ByteCounts counts{};
+  constexpr std::size_t Window = 2048, Windows = 8;
+  const auto count = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) ++counts[bytes[i]];
+  };
+  if (size <= Window * Windows) {
+    count(0, size);
+  } else {
+    for (std::size_t w = 0; w < Windows; ++w) {
+      const std::size_t from = (size - Window) / (Windows - 1) * w;
+      count(from, from + Window);
+    }
+  }
+  return counts;
+}
+
+// The probes again, for one piece: among the places rarest in its bytes,
+// the two that stand together least often in a sample of its starts, the
+// rarer first. A text of frequent bytes ("e  e  e  e") has a pair that
+// prose rarely holds (two blanks) although each of its bytes is common.
+// Returns whether they still stand together at many starts.
+bool chooseForPiece(const Form& form, const ByteCounts& counts, const unsigned char* bytes, std::size_t size,
+                    Probe& first, Probe& second) {
+  constexpr std::uint64_t Unusable = std::numeric_limits<std::uint64_t>::max();
+  const auto cost = [&](const Probe& place) {
+    if (place.count == 0) return Unusable;
+    std::uint64_t sum = 0;
+    for (int k = 0; k < place.count; ++k) sum += counts[place.values[static_cast<std::size_t>(k)]];
+    return sum;
+  };
+  constexpr std::size_t Most = 6;
+  std::array<const Probe*, Most> rare{};
+  std::array<std::uint64_t, Most> costs{};
+  std::size_t found = 0;
+  const auto offer = [&](const Probe& place) {
+    const std::uint64_t c = cost(place);
+    if (c == Unusable) return;
+    for (std::size_t k = 0; k < found; ++k)
+      if (rare[k]->offset == place.offset) return;
+    std::size_t at = found < Most ? found++ : Most;
+    if (at == Most && c >= costs[Most - 1]) return;
+    if (at == Most) at = Most - 1;
+    while (at > 0 && costs[at - 1] > c) {
+      rare[at] = rare[at - 1];
+      costs[at] = costs[at - 1];
+      --at;
+    }
+    rare[at] = &place;
+    costs[at] = c;
+  };
+  offer(form.first);
+  offer(form.second);
+  for (const Probe& place : form.places) offer(place);
+  if (found == 0) {
+    first = form.first;
+    second = form.second;
+    return true;
+  }
+  if (found == 1 || costs[0] == 0) {
+    first = *rare[0];
+    second = *rare[found > 1 ? 1 : 0];
+    return costs[0] != 0;
+  }
+  // Starts from which every place of the pairs lies in the piece.
+  constexpr std::size_t Window = 512, Windows = 4;
+  std::size_t reach = 0;
+  for (std::size_t k = 0; k < found; ++k) reach = std::max(reach, rare[k]->offset + 1);
+  if (size < reach) {
+    first = *rare[0];
+    second = *rare[1];
+    return true;
+  }
+  const std::size_t starts = size - reach + 1;
+  std::uint64_t bestJoint = Unusable, sampled = 0;
+  std::size_t bestA = 0, bestB = 1;
+  for (std::size_t x = 0; x < found; ++x)
+    for (std::size_t y = x + 1; y < found; ++y) {
+      const Probe& a = *rare[x];
+      const Probe& b = *rare[y];
+      std::uint64_t joint = 0;
+      for (std::size_t w = 0; w < Windows; ++w) {
+        const std::size_t from = starts <= Window ? 0 : (starts - Window) / (Windows - 1) * w;
+        const std::size_t to = std::min(starts, from + Window);
+        for (std::size_t s = from; s < to; ++s) joint += a.table[bytes[s + a.offset]] && b.table[bytes[s + b.offset]];
+        if (x == 0 && y == 1) sampled += to - from;
+        if (starts <= Window) break;
+      }
+      if (joint < bestJoint) {
+        bestJoint = joint;
+        bestA = x;
+        bestB = y;
+      }
+    }
+  first = *rare[bestA];
+  second = *rare[bestB];
+  return bestJoint * 64 > sampled;
+}
+
 }  // namespace
 
 bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
   if (empty_) return true;
-  Scan scan{piece};
-  scan.budget = budgetPerByte_ * piece.size + budgetExtra_;
+  // A form whose candidates come too dense gets probes chosen from the
+  // piece's own bytes, and the piece is scanned again from its start, once.
+  std::array<Probe, 8> chosen;
+  std::array<bool, 4> chosenAgain{}, stillDense{};
+  for (int round = 0; round < 2; ++round) {
+    Scan scan{*this, piece};
+    scan.budget = budgetPerByte_ * piece.size + budgetExtra_;
+    const std::size_t choiceBudget = choicePerKiB_ * (piece.size / 1024) + choiceExtra_;
+    if (round == 0) scan.choiceBudget = choiceBudget;
+    scan.paired = round > 0;
+    setUp(scan, chosen, chosenAgain);
+    if (scan.count == 0) return false;
+    // A form that stays as dense with its new probes goes on with its
+    // linear matcher as early.
+    for (std::size_t i = 0; i < scan.count; ++i)
+      if (stillDense[i]) scan.active[i].work = scan.budget - std::min(scan.budget, choiceBudget);
+    if (scanWith(kernel, scan)) return true;
+    if (!scan.chooseAgain) return false;
+    // Every form chooses again, so that none keeps a first probe that it
+    // shared with the dense one but that the piece is full of.
+    const unsigned char* counted[2] = {nullptr, nullptr};
+    ByteCounts counts[2];
+    for (std::size_t i = 0; i < scan.count; ++i) {
+      const Scan::Active& a = scan.active[i];
+      const std::size_t c = counted[0] == nullptr || counted[0] == a.base ? 0 : 1;
+      if (counted[c] != a.base) {
+        counted[c] = a.base;
+        counts[c] = countsOf(a.base, piece.size);
+      }
+      const bool together = chooseForPiece(*a.form, counts[c], a.base, piece.size, chosen[2 * i], chosen[2 * i + 1]);
+      chosenAgain[i] = true;
+      stillDense[i] = a.dense && together;
+    }
+  }
+  return false;
+}
+
+void FormFinder::setUp(Scan& scan, const std::array<Probe, 8>& chosen, const std::array<bool, 4>& chosenAgain) const {
+  const Piece& piece = scan.piece;
   for (const Form& f : forms_) {
     Scan::Active a;
     a.form = &f;
@@ -390,14 +649,16 @@ bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
         break;
     }
     if (piece.size < f.shortest || piece.size - f.shortest < from) continue;
-    a.lo = from + f.first.offset;
-    a.hi = piece.size - f.shortest + f.first.offset;
-    a.delta = static_cast<std::ptrdiff_t>(f.second.offset) - static_cast<std::ptrdiff_t>(f.first.offset);
+    a.first = chosenAgain[scan.count] ? &chosen[2 * scan.count] : &f.first;
+    a.second = chosenAgain[scan.count] ? &chosen[2 * scan.count + 1] : &f.second;
+    a.lo = from + a.first->offset;
+    a.hi = piece.size - f.shortest + a.first->offset;
+    a.delta = static_cast<std::ptrdiff_t>(a.second->offset) - static_cast<std::ptrdiff_t>(a.first->offset);
     a.group = scan.count;
     for (std::size_t g = 0; g < scan.count; ++g) {
       const Scan::Active& other = scan.active[g];
-      if (other.base == a.base && other.form->first.count > 0 && other.form->first.values == f.first.values &&
-          other.form->first.count == f.first.count) {
+      if (other.base == a.base && other.first->count > 0 && other.first->values == a.first->values &&
+          other.first->count == a.first->count) {
         a.group = g;
         break;
       }
@@ -406,15 +667,19 @@ bool FormFinder::foundWith(Kernel kernel, const Piece& piece) const {
     scan.tLo = std::min(scan.tLo, a.lo);
     scan.tHi = std::max(scan.tHi, a.hi);
   }
-  if (scan.count == 0) return false;
-  if (kernel == Kernel::Best) kernel = processorHasAvx2() ? Kernel::Avx2 : Kernel::Sse2;
-  switch (kernel) {
+}
+
+bool FormFinder::scanWith(Kernel kernel, Scan& scan) const {
+  switch (kernel == Kernel::Best ? kernel_ : kernel) {
     case Kernel::Avx2:
-      return avx2Kernel(scan);
+      scan.sameBytes = avx2::sameBytes;
+      return avx2::vectorScan(scan);
     case Kernel::Sse2:
-      return sse2Kernel(scan);
+      scan.sameBytes = sse2::sameBytes;
+      return sse2::vectorScan(scan);
     default:
-      return scalarKernel(scan);
+      scan.sameBytes = scalarSameBytes;
+      return scalarScan(scan);
   }
 }
 
@@ -431,20 +696,32 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
     // In a UTF-8 file an ASCII text begins a character after any whole one.
     return ansiAlsoUtf8_ && endsWithUtf8Character(scan.piece.bytes, 0, at);
   };
+  if (a.work >= scan.choiceBudget) {
+    // Candidates come denser than the probes are worth: the piece is
+    // scanned again with others.
+    a.dense = true;
+    scan.askToChooseAgain();
+    return false;
+  }
   if (a.work >= scan.budget) {
     // Confirming has cost more than the piece is long: the rest of the
     // piece goes to the linear matcher, once.
     a.live = false;
     switch (f.kind) {
       case FormKind::Ansi:
+        if (f.words.comparable) return linearByWords(f, b, size, start, scan.sameBytes, onCharacterStart);
         return linearFrom<FormKind::Ansi>(f, b, size, start, ansiFold_, lowering_, onCharacterStart);
       case FormKind::Utf8:
+        if (f.words.comparable)
+          return linearByWords(f, b, size, start, scan.sameBytes, [](std::size_t) { return true; });
         return linearFrom<FormKind::Utf8>(f, b, size, start, ansiFold_, lowering_, [](std::size_t) { return true; });
       case FormKind::Utf16Le:
       case FormKind::Utf16Be: {
         // Each parity is its own run of units.
         auto run = [&](std::size_t from) {
           if (a.parity >= 0 && static_cast<int>(from & 1) != a.parity) return false;
+          if (f.words.comparable)
+            return linearByWords(f, b, size, from, scan.sameBytes, [](std::size_t) { return true; });
           return f.kind == FormKind::Utf16Le ? linearFrom<FormKind::Utf16Le>(f, b, size, from, ansiFold_, lowering_,
                                                                              [](std::size_t) { return true; })
                                              : linearFrom<FormKind::Utf16Be>(f, b, size, from, ansiFold_, lowering_,
@@ -473,321 +750,23 @@ bool FormFinder::confirm(Scan& scan, std::size_t index, std::size_t start) const
   return matched && onCharacterStart(start);
 }
 
-bool FormFinder::lanes(Scan& scan, std::size_t index, std::size_t from, std::size_t to) const {
-  Scan::Active& a = scan.active[index];
-  const Form& f = *a.form;
-  for (std::size_t t = from; t <= to && a.live; ++t)
-    if (f.first.table[a.base[t]] && f.second.table[a.base[t + static_cast<std::size_t>(a.delta)]] &&
-        confirm(scan, index, t - f.first.offset))
-      return true;
-  return false;
+FormFinder::Kernel FormFinder::kernelFor(const VectorSets& sets) {
+  if (sets.avx2) return Kernel::Avx2;
+  return sets.sse2 ? Kernel::Sse2 : Kernel::Scalar;
 }
-
-bool FormFinder::scalarKernel(Scan& scan) const {
-  for (std::size_t t = scan.tLo; t <= scan.tHi; ++t)
-    for (std::size_t i = 0; i < scan.count; ++i) {
-      const Scan::Active& a = scan.active[i];
-      if (a.live && t >= a.lo && t <= a.hi && lanes(scan, i, t, t)) return true;
-    }
-  return false;
-}
-
-KESTRUNE_TARGET("sse2")
-inline __m128i hits16(__m128i x, const __m128i* values, int count) {
-  __m128i hit = _mm_cmpeq_epi8(x, values[0]);
-  switch (count) {
-    case 4:
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[3]));
-      [[fallthrough]];
-    case 3:
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[2]));
-      [[fallthrough]];
-    case 2:
-      hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, values[1]));
-      break;
-    default:
-      break;
-  }
-  return hit;
-}
-
-KESTRUNE_TARGET("sse2")
-bool FormFinder::sse2Kernel(Scan& scan) const {
-  constexpr std::size_t Width = 16;
-  const std::size_t size = scan.piece.size;
-  __m128i a[4][4], b[4][4];
-  for (std::size_t i = 0; i < scan.count; ++i)
-    for (std::size_t k = 0; k < 4; ++k) {
-      a[i][k] = _mm_set1_epi8(static_cast<char>(scan.active[i].form->first.values[k]));
-      b[i][k] = _mm_set1_epi8(static_cast<char>(scan.active[i].form->second.values[k]));
-    }
-  // Where every form's candidates lie in the piece and every probe fits a
-  // vector, the anchor bytes are tested first, and the rest only in the few
-  // blocks where one of them stands.
-  bool fast = true;
-  std::size_t midLo = 0, midHi = NotFound;
-  std::size_t leaders[4];
-  std::size_t groups = 0;
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
-    midLo = std::max(midLo, f.lo);
-    midHi = std::min(midHi, f.hi);
-    if (f.group == i) leaders[groups++] = i;
-  }
-  std::size_t t = scan.tLo;
-  while (t <= scan.tHi && size - t >= Width) {
-    if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
-      const std::size_t last = midHi - (Width - 1);
-      // Most blocks hold no anchor byte at all: with one or two anchors of
-      // one or two values each, they are passed at one load and two
-      // compares an anchor, everything kept in registers.
-      const Scan::Active& lead0 = scan.active[leaders[0]];
-      const Scan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
-      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
-      const unsigned char* const quick0 = lead0.base;
-      const unsigned char* const quick1 = lead1.base;
-      const __m128i p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
-      const __m128i p1 = a[leaders[groups > 1 ? 1 : 0]][0],
-                    q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
-      for (; t <= last; t += Width) {
-        if (quick) {
-          if (groups == 1) {
-            while (t <= last) {
-              const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick0 + t));
-              if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, q0)))) break;
-              t += Width;
-            }
-          } else {
-            while (t <= last) {
-              const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick0 + t));
-              const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quick1 + t));
-              const __m128i hitX = _mm_or_si128(_mm_cmpeq_epi8(x, p0), _mm_cmpeq_epi8(x, q0));
-              const __m128i hitY = _mm_or_si128(_mm_cmpeq_epi8(y, p1), _mm_cmpeq_epi8(y, q1));
-              if (_mm_movemask_epi8(_mm_or_si128(hitX, hitY))) break;
-              t += Width;
-            }
-          }
-          if (t > last) break;
-        }
-        __m128i hitsOf[4];
-        unsigned any = 0;
-        for (std::size_t g = 0; g < groups; ++g) {
-          const std::size_t i = leaders[g];
-          const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(scan.active[i].base + t));
-          hitsOf[i] = hits16(x, a[i], scan.active[i].form->first.count);
-          any |= static_cast<unsigned>(_mm_movemask_epi8(hitsOf[i]));
-        }
-        if (!any) continue;
-        for (std::size_t i = 0; i < scan.count; ++i) {
-          Scan::Active& f = scan.active[i];
-          const __m128i y =
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-          auto mask = static_cast<std::uint32_t>(
-              _mm_movemask_epi8(_mm_and_si128(hitsOf[f.group], hits16(y, b[i], f.form->second.count))));
-          while (mask && f.live) {
-            if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
-              return true;
-            mask &= mask - 1;
-          }
-          fast = fast && f.live;
-        }
-        if (!fast) {
-          t += Width;
-          break;
-        }
-      }
-      continue;
-    }
-    // Near the piece's ends, or with a form gone linear: form by form.
-    __m128i hitsOf[4];
-    bool have[4] = {false, false, false, false};
-    for (std::size_t i = 0; i < scan.count; ++i) {
-      Scan::Active& f = scan.active[i];
-      if (!f.live || t + Width - 1 < f.lo || t > f.hi) continue;
-      const Form& form = *f.form;
-      if (form.first.count == 0 || form.second.count == 0 || t < f.lo || t + Width - 1 > f.hi) {
-        if (lanes(scan, i, std::max(t, f.lo), std::min(t + Width - 1, f.hi))) return true;
-        continue;
-      }
-      const std::size_t g = f.group;
-      if (!have[g]) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t));
-        hitsOf[g] = hits16(x, a[g], form.first.count);
-        have[g] = true;
-      }
-      const __m128i y =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-      auto mask =
-          static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_and_si128(hitsOf[g], hits16(y, b[i], form.second.count))));
-      while (mask && f.live) {
-        if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
-        mask &= mask - 1;
-      }
-    }
-    t += Width;
-  }
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    if (f.live && t <= f.hi && lanes(scan, i, std::max(t, f.lo), f.hi)) return true;
-  }
-  return false;
-}
-
-KESTRUNE_TARGET("avx2")
-inline __m256i hits32(__m256i x, const __m256i* values, int count) {
-  __m256i hit = _mm256_cmpeq_epi8(x, values[0]);
-  switch (count) {
-    case 4:
-      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[3]));
-      [[fallthrough]];
-    case 3:
-      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[2]));
-      [[fallthrough]];
-    case 2:
-      hit = _mm256_or_si256(hit, _mm256_cmpeq_epi8(x, values[1]));
-      break;
-    default:
-      break;
-  }
-  return hit;
-}
-
-KESTRUNE_TARGET("avx2")
-bool FormFinder::avx2Kernel(Scan& scan) const {
-  constexpr std::size_t Width = 32;
-  const std::size_t size = scan.piece.size;
-  __m256i a[4][4], b[4][4];
-  for (std::size_t i = 0; i < scan.count; ++i)
-    for (std::size_t k = 0; k < 4; ++k) {
-      a[i][k] = _mm256_set1_epi8(static_cast<char>(scan.active[i].form->first.values[k]));
-      b[i][k] = _mm256_set1_epi8(static_cast<char>(scan.active[i].form->second.values[k]));
-    }
-  // Where every form's candidates lie in the piece and every probe fits a
-  // vector, the anchor bytes are tested first, and the rest only in the few
-  // blocks where one of them stands.
-  bool fast = true;
-  std::size_t midLo = 0, midHi = NotFound;
-  std::size_t leaders[4];
-  std::size_t groups = 0;
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    fast = fast && f.form->first.count > 0 && f.form->second.count > 0;
-    midLo = std::max(midLo, f.lo);
-    midHi = std::min(midHi, f.hi);
-    if (f.group == i) leaders[groups++] = i;
-  }
-  std::size_t t = scan.tLo;
-  while (t <= scan.tHi && size - t >= Width) {
-    if (fast && t >= midLo && t <= midHi && midHi - t >= Width - 1) {
-      const std::size_t last = midHi - (Width - 1);
-      // Most blocks hold no anchor byte at all: with one or two anchors of
-      // one or two values each, they are passed at one load and two
-      // compares an anchor, everything kept in registers.
-      const Scan::Active& lead0 = scan.active[leaders[0]];
-      const Scan::Active& lead1 = scan.active[leaders[groups > 1 ? 1 : 0]];
-      const bool quick = groups <= 2 && lead0.form->first.count <= 2 && lead1.form->first.count <= 2;
-      const unsigned char* const quick0 = lead0.base;
-      const unsigned char* const quick1 = lead1.base;
-      const __m256i p0 = a[leaders[0]][0], q0 = a[leaders[0]][lead0.form->first.count > 1 ? 1 : 0];
-      const __m256i p1 = a[leaders[groups > 1 ? 1 : 0]][0],
-                    q1 = a[leaders[groups > 1 ? 1 : 0]][lead1.form->first.count > 1 ? 1 : 0];
-      for (; t <= last; t += Width) {
-        if (quick) {
-          if (groups == 1) {
-            while (t <= last) {
-              const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick0 + t));
-              if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(x, p0), _mm256_cmpeq_epi8(x, q0)))) break;
-              t += Width;
-            }
-          } else {
-            while (t <= last) {
-              const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick0 + t));
-              const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(quick1 + t));
-              const __m256i hitX = _mm256_or_si256(_mm256_cmpeq_epi8(x, p0), _mm256_cmpeq_epi8(x, q0));
-              const __m256i hitY = _mm256_or_si256(_mm256_cmpeq_epi8(y, p1), _mm256_cmpeq_epi8(y, q1));
-              if (_mm256_movemask_epi8(_mm256_or_si256(hitX, hitY))) break;
-              t += Width;
-            }
-          }
-          if (t > last) break;
-        }
-        __m256i hitsOf[4];
-        unsigned any = 0;
-        for (std::size_t g = 0; g < groups; ++g) {
-          const std::size_t i = leaders[g];
-          const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scan.active[i].base + t));
-          hitsOf[i] = hits32(x, a[i], scan.active[i].form->first.count);
-          any |= static_cast<unsigned>(_mm256_movemask_epi8(hitsOf[i]));
-        }
-        if (!any) continue;
-        for (std::size_t i = 0; i < scan.count; ++i) {
-          Scan::Active& f = scan.active[i];
-          const __m256i y =
-              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-          auto mask = static_cast<std::uint32_t>(
-              _mm256_movemask_epi8(_mm256_and_si256(hitsOf[f.group], hits32(y, b[i], f.form->second.count))));
-          while (mask && f.live) {
-            if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - f.form->first.offset))
-              return true;
-            mask &= mask - 1;
-          }
-          fast = fast && f.live;
-        }
-        if (!fast) {
-          t += Width;
-          break;
-        }
-      }
-      continue;
-    }
-    // Near the piece's ends, or with a form gone linear: form by form.
-    __m256i hitsOf[4];
-    bool have[4] = {false, false, false, false};
-    for (std::size_t i = 0; i < scan.count; ++i) {
-      Scan::Active& f = scan.active[i];
-      if (!f.live || t + Width - 1 < f.lo || t > f.hi) continue;
-      const Form& form = *f.form;
-      if (form.first.count == 0 || form.second.count == 0 || t < f.lo || t + Width - 1 > f.hi) {
-        if (lanes(scan, i, std::max(t, f.lo), std::min(t + Width - 1, f.hi))) return true;
-        continue;
-      }
-      const std::size_t g = f.group;
-      if (!have[g]) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t));
-        hitsOf[g] = hits32(x, a[g], form.first.count);
-        have[g] = true;
-      }
-      const __m256i y =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f.base + t + static_cast<std::size_t>(f.delta)));
-      auto mask = static_cast<std::uint32_t>(
-          _mm256_movemask_epi8(_mm256_and_si256(hitsOf[g], hits32(y, b[i], form.second.count))));
-      while (mask && f.live) {
-        if (confirm(scan, i, t + static_cast<std::size_t>(std::countr_zero(mask)) - form.first.offset)) return true;
-        mask &= mask - 1;
-      }
-    }
-    t += Width;
-  }
-  for (std::size_t i = 0; i < scan.count; ++i) {
-    const Scan::Active& f = scan.active[i];
-    if (f.live && t <= f.hi && lanes(scan, i, std::max(t, f.lo), f.hi)) return true;
-  }
-  return false;
-}
-
-bool FormFinder::processorHasAvx2() { return NeedleFinder::processorHasAvx2(); }
 
 namespace {
 
-// The end of a match of `form` that begins at `start`, or NotFound.
+constexpr std::size_t NoEnd = static_cast<std::size_t>(-1);
+
+// The end of a match of `form` that begins at `start`, or NoEnd.
 template <FormKind K>
 std::size_t matchEndAt(const Form& form, const unsigned char* b, std::size_t size, std::size_t start,
                        const LowerMap& fold, const UnitLowering* lowering) {
   std::size_t at = start;
   for (const std::uint32_t symbol : form.symbols) {
     const Symbol s = symbolAt<K>(b, size, at, fold, lowering);
-    if (s.length == 0 || s.value != symbol) return NotFound;
+    if (s.length == 0 || s.value != symbol) return NoEnd;
     at += s.length;
   }
   return at;

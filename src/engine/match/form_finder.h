@@ -2,9 +2,11 @@
 // Finds any form of a search text (text_forms.h) in a piece of a file in one
 // pass: a vector scan tests, for every form at once, two rare bytes that a
 // match must hold at fixed places, and confirms the few candidates form by
-// form. A form whose candidates cost more to confirm than the piece is long
-// (a periodic text in a periodic file) goes on with a linear matcher, so the
-// work stays linear in the piece whatever the text.
+// form. Where candidates come dense (a text of frequent bytes, data of the
+// text's own bytes), the two places are chosen again, once a piece, from
+// the piece's own bytes; a form whose candidates still cost more to confirm
+// than the piece is long goes on with a linear matcher, so the work stays
+// linear in the piece whatever the text.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "engine/match/utf8_reading.h"
 #include "platform/code_page_facts.h"
 #include "platform/unit_lowering.h"
+#include "platform/vector_sets.h"
 
 // How a file's first two bytes mark it: UTF-16 in one byte order, or not.
 enum class UnitOrder { Unmarked, LittleEndian, BigEndian };
@@ -32,19 +35,27 @@ struct Piece {
   UnitOrder order = UnitOrder::Unmarked;
 };
 
+struct FormScan;
+
 class FormFinder {
  public:
+  // The scan of a piece, one per instruction set (form_kernels.h); Best is
+  // the one the finder was made with.
+  enum class Kernel { Best, Scalar, Sse2, Avx2 };
+  // The fastest kernel that a processor of these sets runs.
+  static Kernel kernelFor(const VectorSets& sets);
+
   // `ansiFold` folds the content for the ANSI form (the identity where the
   // content is lowered beforehand); `facts` tell a double-byte code page,
   // where the ANSI form counts only where it begins a character, or, for a
   // text of ASCII characters, where its UTF-8 reading begins one
   // (utf8_reading.h);
   // `lowering` folds the UTF-8 and UTF-16 forms (none: exact). The
-  // lowering must outlive the finder.
-  FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts,
-             const UnitLowering* lowering);
+  // lowering must outlive the finder. `kernel` is the one foundIn runs:
+  // kernelFor the processor's sets.
+  FormFinder(const TextForms& forms, const LowerMap& ansiFold, const CodePageFacts& facts, const UnitLowering* lowering,
+             Kernel kernel = Kernel::Scalar);
 
-  enum class Kernel { Best, Scalar, Sse2, Avx2 };
   bool foundIn(const Piece& piece) const { return foundWith(Kernel::Best, piece); }
   bool foundWith(Kernel kernel, const Piece& piece) const;
 
@@ -64,18 +75,31 @@ class FormFinder {
     int count = 0;  // 0: more than four values; only the table tests it
     std::array<bool, 256> table{};
   };
+  // The linear matcher's bytes, where every match is spelled in the same
+  // bytes but for case and each byte's forms differ in one bit at most: a
+  // byte matches where (byte & mask) == want, so that several are compared
+  // at a time.
+  struct Words {
+    bool comparable = false;
+    std::size_t unit = 0;             // bytes of a symbol; 0: UTF-8, a character's own
+    std::vector<std::size_t> starts;  // UTF-8: where each character begins in a match, then its end
+    std::vector<unsigned char> mask, want;
+    std::array<std::array<bool, 256>, 2> held{};  // bytes any match holds, by place in a unit
+  };
   struct Form {
     FormKind kind = FormKind::Ansi;
     std::vector<std::uint32_t> symbols;  // bytes, units or characters, folded
     std::vector<std::size_t> failure;    // the linear matcher's table
     Probe first, second;
+    // Places a match holds at fixed offsets (some), for choosing the probes
+    // again from a piece's own bytes.
+    std::vector<Probe> places;
+    Words words;
     std::size_t shortest = 0, longest = 0;  // bytes of a match
   };
   // For tests: the forms searched in a file of this order.
   std::vector<FormKind> formsFor(UnitOrder order) const;
   const Form* form(FormKind kind) const;
-
-  static bool processorHasAvx2();
 
   // Where the earliest match of any form begins and ends in a piece, and in
   // which form: the vector scan tells whether the piece holds one, and each
@@ -93,15 +117,23 @@ class FormFinder {
     budgetPerByte_ = perByte;
     budgetExtra_ = extra;
   }
+  // How much confirming may cost in a piece before its probes are chosen
+  // again from the piece's own bytes (once a piece): `perKiB` for every
+  // 1,024 bytes, plus `extra`. Tests set 0 and 0 to choose again at the
+  // first candidate.
+  void setChoiceBudget(std::size_t perKiB, std::size_t extra) {
+    choicePerKiB_ = perKiB;
+    choiceExtra_ = extra;
+  }
 
  private:
-  struct Scan;
+  friend struct FormScan;
+  using Scan = FormScan;
   bool confirm(Scan& scan, std::size_t index, std::size_t start) const;
-  bool lanes(Scan& scan, std::size_t index, std::size_t from, std::size_t to) const;
-  bool scalarKernel(Scan& scan) const;
-  bool sse2Kernel(Scan& scan) const;
-  bool avx2Kernel(Scan& scan) const;
+  void setUp(Scan& scan, const std::array<Probe, 8>& chosen, const std::array<bool, 4>& chosenAgain) const;
+  bool scanWith(Kernel kernel, Scan& scan) const;
 
+  Kernel kernel_;
   std::vector<Form> forms_;
   LowerMap ansiFold_;
   bool doubleByte_;
@@ -112,4 +144,6 @@ class FormFinder {
   std::size_t longest_ = 0;
   std::size_t budgetPerByte_ = 2;
   std::size_t budgetExtra_ = 256;
+  std::size_t choicePerKiB_ = 16;
+  std::size_t choiceExtra_ = 256;
 };

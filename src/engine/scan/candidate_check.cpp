@@ -9,6 +9,7 @@
 #include "engine/match/utf8_reading.h"
 #include "engine/match/whole_characters.h"
 #include "platform/file_path.h"
+#include "platform/processor_vector_sets.h"
 #include "platform/system_code_page.h"
 #include "platform/unique_handle.h"
 
@@ -64,10 +65,12 @@ CandidateCheck::CandidateCheck(const SearchNeedle& needle, const CodePageFacts& 
                      !foldsAsciiBytes(needle, facts)),
       lowering_(facts, lowerCharacterBySystem),
       finder_(textForms(needle, needle.caseSensitive ? nullptr : &systemUnitLowering()), ansiFoldOf(needle, facts),
-              facts, needle.caseSensitive ? nullptr : &systemUnitLowering()),
+              facts, needle.caseSensitive ? nullptr : &systemUnitLowering(),
+              FormFinder::kernelFor(processorVectorSets())),
       search_(finder_, CandidatePieceSize, lowerBySystem_ ? wholeCharacterLowering() : nullptr, facts),
       documentFinder_(documentForms(needle), needle.caseSensitive ? identityLowerMap() : asciiLowerMap(),
-                      CodePageFacts{}, needle.caseSensitive ? nullptr : &systemUnitLowering()),
+                      CodePageFacts{}, needle.caseSensitive ? nullptr : &systemUnitLowering(),
+                      FormFinder::kernelFor(processorVectorSets())),
       documentSearch_(documentFinder_, CandidatePieceSize) {}
 
 namespace {

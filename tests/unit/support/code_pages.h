@@ -52,7 +52,7 @@ inline std::vector<bool> characterStartsBySteps(std::string_view text, const Cod
   return starts;
 }
 
-// The plain containment rule for double-byte text: the needle's bytes at a
+// The plain rule of the ANSI form for double-byte text: the needle's bytes at a
 // character start.
 inline bool foundOnCharacterStartBySteps(std::string_view content, std::string_view needle,
                                          const CodePageFacts& facts) {

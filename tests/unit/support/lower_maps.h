@@ -1,12 +1,18 @@
 #pragma once
-// Lower-case maps of real code pages, and the plain rule that the fast
-// containment test must agree with.
+// Lower-case maps of real code pages, and the plain rule that the finder's
+// ANSI form must agree with.
 #include <algorithm>
 #include <string>
 #include <string_view>
 
-#include "engine/match/containment.h"
 #include "platform/code_page_facts.h"
+
+// The text with every byte passed through the map.
+inline std::string applyLowerMap(std::string_view text, const LowerMap& fold) {
+  std::string lowered(text);
+  for (char& c : lowered) c = static_cast<char>(fold[static_cast<unsigned char>(c)]);
+  return lowered;
+}
 
 // A to Z only, as every code page lowers them.
 inline LowerMap asciiLowerMap() {

@@ -1,26 +1,21 @@
-// The fast containment test answers exactly as the plain rule: std::search
-// over the lower-cased copy.
+// The finder's ANSI form answers exactly as the plain rule: std::search
+// over the lower-cased copy, through every kernel this processor can run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
-#include "engine/match/containment.h"
+#include "support/form_finders.h"
 #include "support/lower_maps.h"
 
 namespace {
 
-using Kernel = NeedleFinder::Kernel;
+using Kernel = FormFinder::Kernel;
 
-// Every kernel this processor can run must give the plain rule's answer.
-std::vector<Kernel> kernels() {
-  std::vector<Kernel> all{Kernel::Scalar, Kernel::Sse2};
-  if (NeedleFinder::processorHasAvx2()) all.push_back(Kernel::Avx2);
-  return all;
-}
+std::vector<Kernel> kernels() { return runnableKernels(); }
 
-bool foundBy(Kernel kernel, const NeedleFinder& finder, const std::string& content) {
-  return finder.foundWith(kernel, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+bool foundBy(Kernel kernel, const FormFinder& finder, const std::string& content) {
+  return foundInOnePiece(finder, content, kernel);
 }
 
 // A map that folds many bytes to one, beyond what the vector forms hold.
@@ -30,15 +25,22 @@ LowerMap manyToOneFold() {
   return map;
 }
 
-const LowerMap Maps[] = {identityLowerMap(), cp1252LowerMap(), manyToOneFold()};
+// A map that folds four bytes to one, the most that a vector probe holds.
+LowerMap fourToOneFold() {
+  LowerMap map = identityLowerMap();
+  for (int c = 0x80; c < 0x100; ++c) map[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c & ~3);
+  return map;
+}
 
-TEST(NeedleFinderDifferential, EveryByteValueAsOneByteNeedle) {
+const LowerMap Maps[] = {identityLowerMap(), cp1252LowerMap(), manyToOneFold(), fourToOneFold()};
+
+TEST(AnsiFormDifferential, EveryByteValueAsOneByteNeedle) {
   std::string content;
   for (int b = 0; b < 256; b += 3) content += static_cast<char>(b);
   for (const LowerMap& fold : Maps) {
     for (int b = 0; b < 256; ++b) {
       const std::string needle = applyLowerMap(std::string(1, static_cast<char>(b)), fold);
-      const NeedleFinder finder(needle, fold);
+      const FormFinder finder = ansiOnlyFinder(needle, fold);
       for (std::size_t cut = 0; cut <= content.size(); cut += 7) {
         const std::string part = content.substr(0, cut);
         for (Kernel k : kernels())
@@ -49,19 +51,21 @@ TEST(NeedleFinderDifferential, EveryByteValueAsOneByteNeedle) {
   }
 }
 
-TEST(NeedleFinderDifferential, Cp1252LettersMatchTheirOtherCase) {
+TEST(AnsiFormDifferential, Cp1252LettersMatchTheirOtherCase) {
   const LowerMap fold = cp1252LowerMap();
-  const NeedleFinder finder(applyLowerMap("\xC0\xC9\xDE\x8A", fold), fold);
-  EXPECT_TRUE(finder.foundIn(std::string(100, 'x') + "\xC0\xE9\xFE\x9A" + std::string(50, 'y')));
-  EXPECT_TRUE(finder.foundIn(std::string(70, '\0') + "\xE0\xC9\xDE\x8A"));
-  EXPECT_FALSE(finder.foundIn(std::string(100, 'x') + "\xC0\xE9\xFE\x9B"));
-  EXPECT_FALSE(finder.foundIn(std::string(100, 'x') + "\xD7"));  // the multiplication sign has no case
+  const FormFinder finder = ansiOnlyFinder(applyLowerMap("\xC0\xC9\xDE\x8A", fold), fold);
+  for (const Kernel k : kernels()) {
+    EXPECT_TRUE(foundBy(k, finder, std::string(100, 'x') + "\xC0\xE9\xFE\x9A" + std::string(50, 'y')));
+    EXPECT_TRUE(foundBy(k, finder, std::string(70, '\0') + "\xE0\xC9\xDE\x8A"));
+    EXPECT_FALSE(foundBy(k, finder, std::string(100, 'x') + "\xC0\xE9\xFE\x9B"));
+    EXPECT_FALSE(foundBy(k, finder, std::string(100, 'x') + "\xD7"));  // the multiplication sign has no case
+  }
 }
 
-TEST(NeedleFinderDifferential, RandomContentsAndNeedlesOfEveryLength) {
+TEST(AnsiFormDifferential, RandomContentsAndNeedlesOfEveryLength) {
   std::mt19937 random(20261222);
   for (int round = 0; round < 6000; ++round) {
-    const LowerMap& fold = Maps[static_cast<std::size_t>(round % 3)];
+    const LowerMap& fold = Maps[static_cast<std::size_t>(round) % std::size(Maps)];
     // A small alphabet makes near-misses and matches common.
     const int alphabet = round % 4 == 0 ? 256 : 3 + round % 7;
     const unsigned base = std::uniform_int_distribution<unsigned>(0, 255)(random);
@@ -87,7 +91,7 @@ TEST(NeedleFinderDifferential, RandomContentsAndNeedlesOfEveryLength) {
                                  : std::uniform_int_distribution<std::size_t>(0, contentLength - needleLength)(random);
       content.replace(at, needleLength, planted);
     }
-    const NeedleFinder finder(needle, fold);
+    const FormFinder finder = ansiOnlyFinder(needle, fold);
     const bool expected = containsByPlainRule(content, needle, fold);
     for (Kernel k : kernels())
       ASSERT_EQ(foundBy(k, finder, content), expected)
@@ -96,23 +100,24 @@ TEST(NeedleFinderDifferential, RandomContentsAndNeedlesOfEveryLength) {
   }
 }
 
-TEST(NeedleFinderDifferential, MatchesAtEveryPositionOfALongBuffer) {
+TEST(AnsiFormDifferential, MatchesAtEveryPositionOfALongBuffer) {
   const LowerMap fold = cp1252LowerMap();
   const std::string needle = "zq";
   for (std::size_t at = 0; at + 2 <= 100; ++at) {
     std::string content(100, 'a');
     content[at] = 'Z';
     content[at + 1] = 'Q';
-    for (Kernel k : kernels()) ASSERT_TRUE(foundBy(k, NeedleFinder(needle, fold), content)) << at;
+    for (Kernel k : kernels()) ASSERT_TRUE(foundBy(k, ansiOnlyFinder(needle, fold), content)) << at;
   }
 }
 
-// Where the first occurrence from a given offset on begins, through every
-// kernel: the double-byte search goes on after a candidate it rejects.
-TEST(NeedleFinderDifferential, FindsTheFirstOccurrenceFromAnyOffset) {
+// Whether an occurrence begins at or after a given offset, through every
+// kernel: a piece that begins there, the scan going on after each candidate
+// that it rejects.
+TEST(AnsiFormDifferential, FindsAnOccurrenceFromAnyOffset) {
   std::mt19937 random(1252);
   for (int round = 0; round < 3000; ++round) {
-    const LowerMap& fold = Maps[static_cast<std::size_t>(round % 3)];
+    const LowerMap& fold = Maps[static_cast<std::size_t>(round) % std::size(Maps)];
     auto text = [&](std::size_t length) {
       std::string t;
       for (std::size_t i = 0; i < length; ++i) t += "aAbB\xC0\xE0"[std::uniform_int_distribution<int>(0, 5)(random)];
@@ -121,13 +126,11 @@ TEST(NeedleFinderDifferential, FindsTheFirstOccurrenceFromAnyOffset) {
     const std::string needle = applyLowerMap(text(1 + static_cast<std::size_t>(round % 4)), fold);
     const std::string content = text(std::uniform_int_distribution<std::size_t>(0, 120)(random));
     const std::string lowered = applyLowerMap(content, fold);
-    const NeedleFinder finder(needle, fold);
-    const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
-    for (std::size_t from = 0; from <= content.size() + 1; ++from) {
-      const std::size_t at = from > lowered.size() ? std::string::npos : lowered.find(needle, from);
-      const std::size_t expected = at == std::string::npos ? NeedleFinder::NotFound : at;
+    const FormFinder finder = ansiOnlyFinder(needle, fold);
+    for (std::size_t from = 0; from <= content.size(); ++from) {
+      const bool expected = lowered.find(needle, from) != std::string::npos;
       for (Kernel k : kernels())
-        ASSERT_EQ(finder.findWith(k, bytes, content.size(), from), expected)
+        ASSERT_EQ(foundBy(k, finder, content.substr(from)), expected)
             << "kernel " << static_cast<int>(k) << " from " << from << " " << testing::PrintToString(content);
     }
   }

@@ -1,17 +1,30 @@
-#include "engine/match/containment.h"
-
+// The finder's simplest use: a text in the code page's bytes alone (the
+// ANSI form), folded while comparing, and in a double-byte code page found
+// only where it begins a character.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 
+#include "engine/match/form_finder.h"
 #include "support/code_pages.h"
+#include "support/form_finders.h"
 #include "support/lower_maps.h"
 
 namespace {
 
-TEST(ContainsFolded, FindsTheNeedleAnywhereAndNothingElse) {
-  const LowerMap same = identityLowerMap();
+using Kernel = FormFinder::Kernel;
+
+// Whether every kernel finds the text; fails the test where they differ.
+bool foundByEveryKernel(const FormFinder& finder, std::string_view content) {
+  const bool found = foundInOnePiece(finder, content, Kernel::Scalar);
+  for (const Kernel kernel : runnableKernels())
+    EXPECT_EQ(foundInOnePiece(finder, content, kernel), found)
+        << "kernel " << static_cast<int>(kernel) << " " << testing::PrintToString(std::string(content));
+  return found;
+}
+
+TEST(AnsiForm, IsFoundAnywhereAndNothingElse) {
   const struct {
     std::string content;
     std::string needle;
@@ -30,25 +43,25 @@ TEST(ContainsFolded, FindsTheNeedleAnywhereAndNothingElse) {
       {"x", "", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(containsFolded(c.content, c.needle, same), c.found)
+    EXPECT_EQ(foundByEveryKernel(ansiOnlyFinder(c.needle), c.content), c.found)
         << testing::PrintToString(c.content) << " / " << c.needle;
 }
 
-TEST(ContainsFolded, FoldsTheContentWhileComparing) {
+TEST(AnsiForm, FoldsTheContentWhileComparing) {
   const LowerMap fold = asciiLowerMap();  // enough to exercise folding while comparing
-  EXPECT_TRUE(containsFolded("A NEEDLE", "needle", fold));
-  EXPECT_TRUE(containsFolded("a nEeDlE", "needle", fold));
-  EXPECT_FALSE(containsFolded("a needle", "NEEDLE", fold));  // the needle comes folded already
+  EXPECT_TRUE(foundByEveryKernel(ansiOnlyFinder("needle", fold), "A NEEDLE"));
+  EXPECT_TRUE(foundByEveryKernel(ansiOnlyFinder("needle", fold), "a nEeDlE"));
+  EXPECT_FALSE(foundByEveryKernel(ansiOnlyFinder("NEEDLE", fold), "a needle"));  // the needle comes folded already
   // UTF-16 text does not hold an 8-bit needle of two letters or more.
-  EXPECT_FALSE(containsFolded(std::string("n\0e\0e\0d\0l\0e\0", 12), "needle", fold));
+  EXPECT_FALSE(foundByEveryKernel(ansiOnlyFinder("needle", fold), std::string("n\0e\0e\0d\0l\0e\0", 12)));
 }
 
-TEST(NeedleFinder, SkipsOnTheRarestBytesCountingNulAndFfAsCommon) {
+TEST(AnsiForm, ProbesTheRarestBytesCountingNulAndFfAsCommon) {
   // NUL and 0xFF fill binary content; 0x80 and 0x81 are on no list of
   // common bytes.
   const struct {
     std::string needle;
-    std::array<std::size_t, 2> anchors;
+    std::array<std::size_t, 2> probes;
   } cases[] = {
       {std::string("\0\x80\x81", 3), {1, 2}},
       {std::string("\x80\0\x81", 3), {0, 2}},
@@ -56,8 +69,11 @@ TEST(NeedleFinder, SkipsOnTheRarestBytesCountingNulAndFfAsCommon) {
       {std::string("\0\xff\x80", 3), {2, 1}},
   };
   for (const auto& c : cases) {
-    const NeedleFinder finder(c.needle, identityLowerMap());
-    EXPECT_EQ(finder.anchorOffsets(), c.anchors) << testing::PrintToString(c.needle);
+    const FormFinder finder = ansiOnlyFinder(c.needle);
+    const FormFinder::Form* ansi = finder.form(FormFinder::FormKind::Ansi);
+    ASSERT_TRUE(ansi);
+    EXPECT_EQ((std::array<std::size_t, 2>{ansi->first.offset, ansi->second.offset}), c.probes)
+        << testing::PrintToString(c.needle);
   }
 }
 
@@ -70,7 +86,7 @@ TEST(ApplyLowerMap, MapsEveryByteIncludingNul) {
 
 // Code page 932: where the needle's bytes begin on the second byte of a
 // character, they are part of another text.
-TEST(ContainsOnCharacterStart, AnOccurrenceFromASecondByteIsNoMatch) {
+TEST(AnsiFormOnCharacterStart, AnOccurrenceFromASecondByteIsNoMatch) {
   const CodePageFacts sjis = shiftJisFacts();
   const struct {
     const char* name;
@@ -97,15 +113,14 @@ TEST(ContainsOnCharacterStart, AnOccurrenceFromASecondByteIsNoMatch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const NeedleFinder finder(c.needle, identityLowerMap());
-    EXPECT_EQ(containsOnCharacterStart(c.content, finder, sjis), c.found);
+    EXPECT_EQ(foundByEveryKernel(ansiOnlyFinder(c.needle, identityLowerMap(), sjis), c.content), c.found);
     EXPECT_EQ(foundOnCharacterStartBySteps(c.content, c.needle, sjis), c.found) << "the plain rule agrees";
   }
   // In a single-byte code page every byte begins a character.
-  EXPECT_TRUE(containsOnCharacterStart("\x83\x41", NeedleFinder("A", identityLowerMap()), CodePageFacts{}));
+  EXPECT_TRUE(foundByEveryKernel(ansiOnlyFinder("A"), "\x83\x41"));
 }
 
-TEST(ContainsOnCharacterStart, AgreesWithSteppingFromTheFirstByte) {
+TEST(AnsiFormOnCharacterStart, AgreesWithSteppingFromTheFirstByte) {
   const CodePageFacts sjis = shiftJisFacts();
   const char alphabet[] = {'\x81', '\x83', 'A', '\x41', '\\', '\x95', '\n', 'z'};
   std::mt19937 random(20261222);
@@ -118,7 +133,7 @@ TEST(ContainsOnCharacterStart, AgreesWithSteppingFromTheFirstByte) {
     };
     const std::string needle = text(1 + static_cast<std::size_t>(round % 4));
     const std::string content = text(std::uniform_int_distribution<std::size_t>(0, 80)(random));
-    ASSERT_EQ(containsOnCharacterStart(content, NeedleFinder(needle, identityLowerMap()), sjis),
+    ASSERT_EQ(foundByEveryKernel(ansiOnlyFinder(needle, identityLowerMap(), sjis), content),
               foundOnCharacterStartBySteps(content, needle, sjis))
         << testing::PrintToString(content) << " / " << testing::PrintToString(needle);
   }

@@ -1,10 +1,10 @@
-#include "containment_cases.h"
+#include "finder_cases.h"
 
 #include <random>
 
-std::vector<ContainmentCase> containmentCases() {
+std::vector<FinderCase> finderCases() {
   const std::string needles[] = {"~", "kq~", "kestrune", "kestrune searches files for text"};
-  std::vector<ContainmentCase> cases;
+  std::vector<FinderCase> cases;
   for (const std::string& n : needles) {
     cases.push_back({"len" + std::to_string(n.size()) + "/none", n, false});
     cases.push_back({"len" + std::to_string(n.size()) + "/at-end", n, true});
@@ -12,7 +12,7 @@ std::vector<ContainmentCase> containmentCases() {
   return cases;
 }
 
-std::string benchBuffer(const ContainmentCase& c) {
+std::string benchBuffer(const FinderCase& c) {
   static const char* const words[] = {"the ",  "of ",     "and ",    "to ",     "in ",    "is ",
                                       "that ", "for ",    "it ",     "with ",   "printf", "(",
                                       ");\n",  "return ", "struct ", "static ", "int ",   "char "};
@@ -25,7 +25,7 @@ std::string benchBuffer(const ContainmentCase& c) {
   return buffer;
 }
 
-std::string upperNeedle(const ContainmentCase& c) {
+std::string upperNeedle(const FinderCase& c) {
   std::string upper = c.needle;
   for (char& ch : upper)
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);

@@ -1,4 +1,4 @@
-// The fast containment test against the plain rule (std::search over the
+// The finder's ANSI form against the plain rule (std::search over the
 // lower-cased copy), for random needles, contents and lower-case maps, with
 // every kernel the processor has; and in code page 932, where a match must
 // begin a character, against stepping from the first byte. Then every form
@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/match/containment.h"
 #include "engine/match/form_finder.h"
 #include "engine/match/utf8_reading.h"
 #include "engine/scan/stream_search.h"
 #include "support/code_pages.h"
+#include "support/form_finders.h"
 #include "support/form_reference.h"
 #include "support/lower_maps.h"
 #include "support/memory_source.h"
@@ -35,18 +35,19 @@ void checkBytes(const std::uint8_t* data, std::size_t size) {
   const std::string needle = applyLowerMap(std::string(reinterpret_cast<const char*>(data + 2), needleLength), fold);
   const std::string content(reinterpret_cast<const char*>(data + 2 + needleLength), size - 2 - needleLength);
   const bool expected = containsByPlainRule(content, needle, fold);
-  const NeedleFinder finder(needle, fold);
-  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
-  using K = NeedleFinder::Kernel;
-  for (K k : {K::Best, K::Scalar, K::Sse2, K::Avx2}) {
-    if (k == K::Avx2 && !NeedleFinder::processorHasAvx2()) continue;
-    if (finder.foundWith(k, bytes, content.size()) != expected) std::abort();
-  }
+  const FormFinder finder = ansiOnlyFinder(needle, fold);
+  for (const FormFinder::Kernel k : runnableKernels())
+    if (foundInOnePiece(finder, content, k) != expected) std::abort();
   static const CodePageFacts sjis = shiftJisFacts();
   const std::string rawNeedle(reinterpret_cast<const char*>(data + 2), needleLength);
-  if (containsOnCharacterStart(content, NeedleFinder(rawNeedle, identityLowerMap()), sjis) !=
-      foundOnCharacterStartBySteps(content, rawNeedle, sjis))
-    std::abort();
+  const FormFinder onStarts = ansiOnlyFinder(rawNeedle, identityLowerMap(), sjis);
+  // An ASCII text also counts right after a whole UTF-8 character.
+  const bool expectedOnStarts =
+      isAlsoReadAsUtf8(rawNeedle, sjis)
+          ? reference::foundAsAsciiTextUnderDoubleByte(content, rawNeedle, identityLowerMap(), sjis)
+          : foundOnCharacterStartBySteps(content, rawNeedle, sjis);
+  for (const FormFinder::Kernel k : runnableKernels())
+    if (foundInOnePiece(onStarts, content, k) != expectedOnStarts) std::abort();
 }
 
 // First byte: the case (bit 0 sensitive), the ANSI form (bit 1), the piece
@@ -78,11 +79,10 @@ void checkForms(const std::uint8_t* data, std::size_t size) {
   const bool expected = reference::holds(content, needle, ansiFold, {}, fold);
   FormFinder finder(textForms(needle, fold), ansiFold, {}, fold);
   const std::size_t piece = 1 + ((data[0] >> 2) & 7) * 5;
-  for (const bool linear : {false, true}) {
-    if (linear) finder.setConfirmBudget(0, 0);
-    using K = FormFinder::Kernel;
-    for (K k : {K::Scalar, K::Sse2, K::Avx2}) {
-      if (k == K::Avx2 && !FormFinder::processorHasAvx2()) continue;
+  for (const int budgets : {0, 1, 2}) {
+    if (budgets == 1) finder.setConfirmBudget(0, 0);
+    if (budgets == 2) finder.setChoiceBudget(0, 0);
+    for (const FormFinder::Kernel k : runnableKernels()) {
       const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
       if (finder.foundWith(k, Piece{bytes, bytes, content.size(), 0, 0, unitOrderOf(bytes, content.size())}) !=
           expected)
@@ -119,11 +119,8 @@ void checkAsciiTextUnderDoubleByte(const std::uint8_t* data, std::size_t size) {
   FormFinder finder(forms, fold, facts, nullptr);
   for (const bool linear : {false, true}) {
     if (linear) finder.setConfirmBudget(0, 0);
-    using K = FormFinder::Kernel;
-    for (K k : {K::Scalar, K::Sse2, K::Avx2}) {
-      if (k == K::Avx2 && !FormFinder::processorHasAvx2()) continue;
+    for (const FormFinder::Kernel k : runnableKernels())
       if (finder.foundWith(k, Piece{bytes, bytes, content.size(), 0, 0, UnitOrder::Unmarked}) != expected) std::abort();
-    }
     StreamSearch search(finder, 1 + ((data[0] >> 2) & 7) * 3, {}, facts);
     MemorySource source(content, 1 + data[1] % 5);
     if (search.found(content.size(), source.reader()) != expected) std::abort();
