@@ -19,7 +19,8 @@
 #   system may hold and Windows' own disks cannot.
 # - KESTRUNE_DOTTED_FOLDERS: "x.\indot.txt" beside "x\other.txt", both
 #   holding "hit": a folder whose name ends in a dot, which the plain form of
-#   a path drops ("x." names "x" there).
+#   a path drops ("x." names "x" there); and in "x.", "y.\deep.txt" beside
+#   "y\twin.txt", holding "hit" too.
 # - KESTRUNE_CR_NAMES: "cr<CR>name.txt" beside "name.txt", both holding "hit".
 # - KESTRUNE_FOLDER_LOOP: "a\up", a link to "..", and "b\two.txt" holding
 #   "hit": Wine's DIR /s follows the link until its stack overflows.
@@ -29,9 +30,11 @@ use_private_prefix
 top=$(mktemp -d)
 trap 'chattr -i "$top/stuck/kestrune_dir.txt" "$top/unwritable" 2>/dev/null || true; rm -rf "$top"' EXIT
 mkdir "$top/names" "$top/large" "$top/unreadable" "$top/stuck" "$top/ctrlz"
-mkdir -p "$top/dots/x." "$top/dots/x" "$top/crnames" "$top/loop/a" "$top/loop/b"
+mkdir -p "$top/dots/x./y." "$top/dots/x./y" "$top/dots/x" "$top/crnames" "$top/loop/a" "$top/loop/b"
 printf 'a hit\n' >"$top/dots/x./indot.txt"
 printf 'a hit\n' >"$top/dots/x/other.txt"
+printf 'a hit\n' >"$top/dots/x./y./deep.txt"
+printf 'a hit\n' >"$top/dots/x./y/twin.txt"
 printf 'a hit\n' >"$top/crnames/cr"$'\r'"name.txt"
 printf 'a hit\n' >"$top/crnames/name.txt"
 ln -s .. "$top/loop/a/up"

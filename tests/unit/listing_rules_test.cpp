@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/listing/folder_forms.h"
 #include "engine/listing/search_request.h"
 
 namespace {
@@ -364,6 +365,106 @@ TEST(CandidatePath, SpellsRowsUnderTheFolderAsTypedAndPassesOverDottedSubfolders
   for (const auto& c : cases)
     EXPECT_EQ(candidatePath(c.request, c.listed, c.line), c.candidate)
         << testing::PrintToString(std::u16string(c.line));
+}
+
+// The subfolder that a passed-over line is under, to be listed as itself:
+// the first dotted one below the listed folder, spelled under the folder as
+// typed; nothing for a line that is a candidate, or a bare listing's.
+TEST(DottedSubfolderOf, TheFirstDottedFolderBelowTheListedOneAsTyped) {
+  const SearchRequest recursive = request(u"C:\\data", 1);
+  const ListedFolder shortened{.folder = {}, .givenAs = u"C:\\LONGNA~1", .spelled = u"C:\\long name."};
+  const ListedFolder asTyped{.folder = {}, .givenAs = u"C:\\data", .spelled = u"C:\\data"};
+  const struct {
+    ListedFolder listed;
+    const char16_t* line;
+    std::optional<std::u16string> subfolder;
+  } cases[] = {
+      {asTyped, u"C:\\data\\x.\\other.txt", u"C:\\data\\x."},
+      {asTyped, u"C:\\data\\x.\\sub\\y.\\other.txt", u"C:\\data\\x."},  // the first; "y." is found in it
+      {asTyped, u"C:\\data\\a\\b..\\c.txt", u"C:\\data\\a\\b.."},
+      {shortened, u"C:\\LONGNA~1\\x.\\a.txt", u"C:\\long name.\\x."},  // the listed folder's own dot is no subfolder's
+      {shortened, u"C:\\LONGNA~1\\a.txt", std::nullopt},
+      {asTyped, u"C:\\data\\x\\report.txt.", std::nullopt},  // the entry's own name
+      {asTyped, u"C:\\data\\x\\...\\a.txt", std::nullopt},
+      {{}, u"C:\\data\\x.\\a.txt", u"C:\\data\\x."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dottedSubfolderOf(recursive, c.listed, c.line), c.subfolder)
+        << testing::PrintToString(std::u16string(c.line));
+    EXPECT_EQ(candidatePath(recursive, c.listed, c.line).has_value(), !c.subfolder.has_value())
+        << "passed over exactly when under one: " << testing::PrintToString(std::u16string(c.line));
+  }
+  EXPECT_EQ(dottedSubfolderOf(request(u"C:\\data"), {.folder = u"C:\\data", .givenAs = {}, .spelled = {}}, u"x.\\a"),
+            std::nullopt);
+}
+
+// DIR writes the folder it was given from its root, a relative one too: rows
+// given as typed are spelled so, in full; rows given through another form
+// (the short one) are spelled under the folder as typed.
+TEST(RecursiveListedFolder, RowsAreSpelledInFullUnderTheFolderAsTyped) {
+  const SearchRequest recursive = request(u"sub", 1);
+  const ListedFolder relative = recursiveListedFolder(u"sub", u"C:\\current\\sub", u"sub");
+  EXPECT_EQ(relative.givenAs, u"C:\\current\\sub");
+  EXPECT_EQ(candidatePath(recursive, relative, u"C:\\current\\sub\\a.txt"), u"C:\\current\\sub\\a.txt")
+      << "not relative to the current folder";
+  const ListedFolder shortened = recursiveListedFolder(u"C:\\LONGNA~1", u"C:\\LONGNA~1", u"C:\\long name.");
+  EXPECT_EQ(candidatePath(recursive, shortened, u"C:\\LONGNA~1\\a.txt"), u"C:\\long name.\\a.txt");
+}
+
+// The forms of a folder that the file system found sound.
+FolderForms soundFolder(std::u16string plain) {
+  return {.typed = plain,
+          .plain = plain,
+          .resolved = plain,
+          .shortForm = std::nullopt,
+          .dotted = hasNameEndingInDot(plain),
+          .error = 0,
+          .nameRoom = PatternProblem::None};
+}
+
+std::vector<RefusalReason> reasonsOf(const std::vector<SearchRefusal>& refusals) {
+  std::vector<RefusalReason> reasons;
+  for (const SearchRefusal& refusal : refusals) reasons.push_back(refusal.reason);
+  return reasons;
+}
+
+TEST(FolderRefusals, EveryFaultOfTheFolderInTheOrderOfTheirMending) {
+  using enum RefusalReason;
+  EXPECT_TRUE(folderRefusals(soundFolder(u"C:\\data"), definedHere).empty());
+  const std::vector<SearchRefusal> both = folderRefusals(soundFolder(u"C:\\a\"b%OS%"), definedHere);
+  EXPECT_EQ(reasonsOf(both), (std::vector{FolderHasDoubleQuote, FolderHasVariable})) << "each fault, not the first";
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_EQ(both[1].variable, u"%OS%");
+  EXPECT_EQ(both[0].folder, u"C:\\a\"b%OS%") << "as typed";
+  FolderForms missing = soundFolder(u"C:\\p%OS%q");
+  missing.error = 3;
+  const std::vector<SearchRefusal> variableAndMissing = folderRefusals(missing, definedHere);
+  EXPECT_EQ(reasonsOf(variableAndMissing), (std::vector{FolderHasVariable, FolderUnusable}));
+  ASSERT_EQ(variableAndMissing.size(), 2u);
+  EXPECT_EQ(variableAndMissing[1].systemError, 3u);
+}
+
+// A form that names no drive or share is refused in words of its own, never
+// with the system's error for it ("Bad device type"), and alone.
+TEST(FolderRefusals, AFolderWithoutAPlainFormIsSaidSo) {
+  FolderForms volume = soundFolder(u"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}");
+  volume.error = 66;
+  const std::vector<SearchRefusal> refusals = folderRefusals(volume, definedHere);
+  EXPECT_EQ(reasonsOf(refusals), std::vector{RefusalReason::FolderWithoutPlainForm});
+}
+
+// Where no name of one character fits below the folder, the folder is at
+// fault: a dotted one without a short form, or any that is too long.
+TEST(FolderRefusals, AFolderThatLeavesNoRoomForANameIsAtFault) {
+  FolderForms tooLong = soundFolder(u"C:\\deep");
+  tooLong.nameRoom = PatternProblem::SearchPathTooLong;
+  const std::vector<SearchRefusal> refusals = folderRefusals(tooLong, definedHere);
+  EXPECT_EQ(reasonsOf(refusals), std::vector{RefusalReason::FolderTooLong});
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(refusals[0].limit, 260u);
+  FolderForms dotted = soundFolder(u"C:\\x.");
+  dotted.nameRoom = PatternProblem::FolderUnspellable;
+  EXPECT_EQ(reasonsOf(folderRefusals(dotted, definedHere)), std::vector{RefusalReason::FolderUnspellable});
 }
 
 TEST(HasNameEndingInDot, AnyNameButDotsAloneAndADrivesCurrentFolder) {

@@ -43,7 +43,7 @@ std::optional<ListFilePlace> placeAt(const std::wstring& path, const HeldFileLoc
   HeldFileLock inUse(folder + LockFileName, stop);
   if (inUse.stopped()) return std::nullopt;
   const std::uint64_t freshLinesFrom = removeStaleListFile(path);
-  return ListFilePlace{path, freshLinesFrom, std::move(inUse)};
+  return ListFilePlace{.path = path, .freshLinesFrom = freshLinesFrom, .inUse = std::move(inUse)};
 }
 
 // Whether the commands could name the list file at `path`: the command line

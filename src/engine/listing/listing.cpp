@@ -20,7 +20,20 @@ bool interpreterTakes(const std::u16string& path) {
   return full && full->size() < ShortPathLimit;
 }
 
-std::wstring folderAsListed(const std::u16string& folder);
+// The folder as DIR will take it, with a backslash where it names a drive or
+// the current drive's root ("C:" alone is the current folder of drive C).
+std::wstring folderAsListed(const std::u16string& folder) {
+  if (folder.empty() || folder.back() == u':') return toSystemWide(folder) + L'\\';
+  // A name alone is relative to the current folder, which is spelled out so
+  // that the name itself is kept as typed.
+  if (folder.find_first_of(u"\\:") == std::u16string::npos) return L".\\" + toSystemWide(folder);
+  return toSystemWide(folder);
+}
+
+std::u16string resolvedFolder(const std::u16string& folder) {
+  const std::optional<std::wstring> full = resolvedPath(folderAsListed(folder));
+  return full ? normalizeFolder(toUtf16(*full)) : folder;
+}
 
 // Whether a folder is at `path` as it is spelled, a trailing dot or blank
 // included.
@@ -40,57 +53,6 @@ std::optional<std::u16string> shortFolderOf(const std::u16string& folder) {
   return shortFolder;
 }
 
-// What DIR is given for one pattern: a folder and the pattern below it, and
-// the folder as the file system spells it, under which the rows are spelled;
-// `listed` is the folder whose entries a bare listing names, so spelled.
-struct InterpreterFolder {
-  std::u16string given;
-  std::u16string pattern;
-  std::u16string spelled;
-  std::u16string listed;
-  PatternProblem problem = PatternProblem::None;
-};
-
-// The folder as the interpreter can be given it for `pattern`: as it is, or
-// through the short form the file system keeps for it, where folder\pattern
-// is too long for the interpreter or a name of the folder to be listed
-// (the pattern's folder part, or the folder the whole pattern names,
-// included) ends in a dot, which DIR drops, listing "x" for "x.".
-InterpreterFolder folderForInterpreter(const std::u16string& folder, const std::u16string& pattern) {
-  const bool namesFolder = mayNameFolder(pattern) && folderExactlyAt(searchPath(folder, pattern));
-  const std::u16string toList = listedFolder(folder, pattern, namesFolder);
-  if (hasNameEndingInDot(toList)) {
-    const std::size_t separator = pattern.find_last_of(u"\\/");
-    const std::u16string below = namesFolder                         ? std::u16string()
-                                 : separator == std::u16string::npos ? pattern
-                                                                     : pattern.substr(separator + 1);
-    const std::optional<std::u16string> shortFolder = shortFolderOf(toList);
-    if (!shortFolder) return {{}, {}, {}, {}, PatternProblem::FolderUnspellable};
-    if (!interpreterTakes(searchPath(*shortFolder, below))) return {{}, {}, {}, {}, PatternProblem::SearchPathTooLong};
-    return {*shortFolder, below, toList, toList};
-  }
-  if (interpreterTakes(searchPath(folder, pattern))) return {folder, pattern, folder, toList};
-  const std::optional<std::u16string> shortFolder = shortFolderOf(folder);
-  if (!shortFolder || !interpreterTakes(searchPath(*shortFolder, pattern)))
-    return {{}, {}, {}, {}, PatternProblem::SearchPathTooLong};
-  return {*shortFolder, pattern, folder, toList};
-}
-
-std::u16string resolvedFolder(const std::u16string& folder) {
-  const std::optional<std::wstring> full = resolvedPath(folderAsListed(folder));
-  return full ? normalizeFolder(toUtf16(*full)) : folder;
-}
-
-// The folder as DIR will take it, with a backslash where it names a drive or
-// the current drive's root ("C:" alone is the current folder of drive C).
-std::wstring folderAsListed(const std::u16string& folder) {
-  if (folder.empty() || folder.back() == u':') return toSystemWide(folder) + L'\\';
-  // A name alone is relative to the current folder, which is spelled out so
-  // that the name itself is kept as typed.
-  if (folder.find_first_of(u"\\:") == std::u16string::npos) return L".\\" + toSystemWide(folder);
-  return toSystemWide(folder);
-}
-
 // Why the folder cannot be listed as it is spelled, as the system says it;
 // 0 when it can. Looked at in extended-length form, in which every name is
 // taken as spelled: "D:\Work " with its blank names no folder, though the
@@ -108,6 +70,107 @@ DWORD folderError(const std::u16string& folder) {
   if (listing) return ERROR_SUCCESS;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ERROR_SUCCESS : error;
+}
+
+// What DIR is given for one pattern: a folder, as it is or in its short
+// form, and the pattern below it.
+struct InterpreterPath {
+  std::u16string folder;
+  std::u16string pattern;
+};
+
+// One pattern's listing in a folder: what DIR is given, where the lines it
+// writes belong and what it matches the entries of each folder against; or
+// why the pattern cannot be listed there.
+struct PatternListing {
+  InterpreterPath given;
+  ListedFolder rows;
+  std::u16string entryPattern;
+  PatternProblem problem = PatternProblem::None;
+};
+
+PatternListing unlisted(PatternProblem problem) {
+  return {.given = {}, .rows = {}, .entryPattern = {}, .problem = problem};
+}
+
+// The folder as the interpreter can be given it for `pattern`, and where
+// the lines DIR writes belong. DIR is given the folder as it is, or the
+// short form the file system keeps for it, where folder\pattern is too long
+// for the interpreter or a name of the folder to be listed (the pattern's
+// folder part, or the folder the whole pattern names, included) ends in a
+// dot, which DIR drops, listing "x" for "x.". The rows are spelled under the
+// folder as typed, never under the short form DIR was given.
+PatternListing listingIn(const FolderForms& folder, const std::u16string& pattern, bool recursive) {
+  const bool namesFolder = mayNameFolder(pattern) && folderExactlyAt(searchPath(folder.plain, pattern));
+  const std::u16string toList = listedFolder(folder.plain, pattern, namesFolder);
+  const bool dotted =
+      folder.dotted || hasNameEndingInDot(namesFolder ? std::u16string_view(pattern) : patternFolderPart(pattern));
+  const std::size_t separator = pattern.find_last_of(u"\\/");
+  std::u16string entries = namesFolder                         ? std::u16string()
+                           : separator == std::u16string::npos ? pattern
+                                                               : pattern.substr(separator + 1);
+  InterpreterPath given;
+  if (dotted) {
+    const std::optional<std::u16string> shortFolder = toList == folder.plain ? folder.shortForm : shortFolderOf(toList);
+    if (!shortFolder) return unlisted(PatternProblem::FolderUnspellable);
+    given = {.folder = *shortFolder, .pattern = entries};
+    if (!interpreterTakes(searchPath(given.folder, given.pattern))) return unlisted(PatternProblem::SearchPathTooLong);
+  } else if (interpreterTakes(searchPath(folder.plain, pattern))) {
+    given = {.folder = folder.plain, .pattern = pattern};
+  } else if (folder.shortForm && interpreterTakes(searchPath(*folder.shortForm, pattern))) {
+    given = {.folder = *folder.shortForm, .pattern = pattern};
+  } else {
+    return unlisted(PatternProblem::SearchPathTooLong);
+  }
+  if (!recursive)
+    return {.given = std::move(given),
+            .rows = {.folder = toList, .givenAs = {}, .spelled = {}},
+            .entryPattern = std::move(entries)};
+  // DIR writes the folder it was given from its root, a relative one too.
+  std::u16string givenResolved = given.folder == folder.plain ? folder.resolved : resolvedFolder(given.folder);
+  ListedFolder rows = recursiveListedFolder(given.folder, std::move(givenResolved), dotted ? toList : folder.plain);
+  return {.given = std::move(given), .rows = std::move(rows), .entryPattern = std::move(entries)};
+}
+
+// The forms of a folder that its listings need.
+FolderForms formsOf(std::u16string typed, const std::u16string& plain) {
+  return {.typed = std::move(typed),
+          .plain = plain,
+          .resolved = resolvedFolder(plain),
+          .shortForm = shortFolderOf(plain),
+          .dotted = hasNameEndingInDot(plain),
+          .error = ERROR_SUCCESS,
+          .nameRoom = PatternProblem::None};
+}
+
+// A listing's pattern, its place among the request's patterns, and how a
+// skipped listing is named: by the pattern, or by the path it would list.
+struct Planned {
+  const std::u16string& pattern;
+  std::size_t patternIndex;
+  const std::u16string& named;
+};
+
+// The command of a listing, or why it has none.
+void addListing(ListingPlan& plan, PatternListing listing, const Planned& planned, std::string_view listingSwitches,
+                const std::u16string& listFile) {
+  if (listing.problem != PatternProblem::None) {
+    const std::size_t limit = listing.problem == PatternProblem::SearchPathTooLong ? ShortPathLimit : 0;
+    plan.skipped.push_back({.pattern = planned.named, .problem = listing.problem, .variable = {}, .limit = limit});
+    return;
+  }
+  ListingCommandText command =
+      listingCommandText(listing.given.folder, listing.given.pattern, listingSwitches, listFile, isEnvironmentVariable);
+  if (command.problem != PatternProblem::None) {
+    plan.skipped.push_back(
+        {.pattern = planned.named, .problem = command.problem, .variable = std::move(command.variable), .limit = 0});
+    return;
+  }
+  plan.commands.push_back({.commandLine = toSystemWide(command.line),
+                           .listedFolder = std::move(listing.rows),
+                           .pattern = planned.pattern,
+                           .patternIndex = planned.patternIndex,
+                           .entryPattern = std::move(listing.entryPattern)});
 }
 
 }  // namespace
@@ -163,80 +226,60 @@ void runHiddenAndWait(const std::wstring& commandLine) {
   if (process) waitForChild(process.get());
 }
 
-ListingPlan planListing(const SearchRequest& request, const std::wstring& listFile) {
+FolderForms folderFormsOf(const SearchRequest& request) {
+  FolderForms forms = formsOf(request.typedFolder, request.folder);
+  // A form the interpreter lists nothing in, and a folder with a quote, are
+  // asked nothing more than their spelling.
+  if (hasNoPlainForm(forms.plain) || forms.plain.find(u'"') != std::u16string::npos) return forms;
+  forms.error = folderError(forms.plain);
+  // The folder is at fault when it leaves no room for a name of one
+  // character; a longer pattern that makes the path too long is at fault
+  // itself.
+  if (forms.error == ERROR_SUCCESS) forms.nameRoom = listingIn(forms, u"x", false).problem;
+  return forms;
+}
+
+ListingPlan planListing(const SearchRequest& request, const FolderForms& folder, const std::wstring& listFile) {
   ListingPlan plan;
   const std::u16string list = toUtf16(listFile);
+  const bool recursive = request.listingSwitches != BareSwitches;
   std::size_t index = 0;
   for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
-    const std::size_t patternIndex = index++;
-    const InterpreterFolder folder = folderForInterpreter(request.folder, pattern);
-    if (folder.problem != PatternProblem::None) {
-      const std::size_t limit = folder.problem == PatternProblem::SearchPathTooLong ? ShortPathLimit : 0;
-      plan.skipped.push_back({pattern, folder.problem, {}, limit});
-      continue;
-    }
-    ListingCommandText command =
-        listingCommandText(folder.given, folder.pattern, request.listingSwitches, list, isEnvironmentVariable);
-    if (command.problem != PatternProblem::None) {
-      plan.skipped.push_back({pattern, command.problem, std::move(command.variable), 0});
-      continue;
-    }
-    // The rows are spelled under the folder as typed, never under the short
-    // form DIR was given.
-    ListedFolder listed;
-    if (request.listingSwitches == BareSwitches) {
-      listed.folder = folder.listed;
-    } else {
-      // DIR writes the folder it was given from its root, a relative one too.
-      listed.givenAs = resolvedFolder(folder.given);
-      listed.spelled = folder.given == folder.spelled ? listed.givenAs : folder.spelled;
-    }
-    plan.commands.push_back({toSystemWide(command.line), std::move(listed), pattern, patternIndex});
+    const Planned planned{.pattern = pattern, .patternIndex = index++, .named = pattern};
+    addListing(plan, listingIn(folder, pattern, recursive), planned, request.listingSwitches, list);
   }
   return plan;
 }
 
 std::vector<ListingCommand> listingCommands(const SearchRequest& request, const std::wstring& listFile) {
-  return planListing(request, listFile).commands;
+  return planListing(request, folderFormsOf(request), listFile).commands;
 }
 
-std::vector<SearchRefusal> folderRefusals(const SearchRequest& request) {
-  std::vector<SearchRefusal> faults;
-  const auto fault = [&](RefusalReason reason) -> SearchRefusal& {
-    return faults.emplace_back(reason, request.typedFolder);
-  };
-  if (hasNoPlainForm(request.folder)) {
-    fault(RefusalReason::FolderWithoutPlainForm);
-    return faults;
-  }
-  const bool quote = request.folder.find(u'"') != std::u16string::npos;
-  if (quote) fault(RefusalReason::FolderHasDoubleQuote);
-  if (std::optional<std::u16string> variable = expandedVariable(request.folder, isEnvironmentVariable))
-    fault(RefusalReason::FolderHasVariable).variable = std::move(*variable);
-  if (const DWORD error = quote ? ERROR_SUCCESS : folderError(request.folder))
-    fault(RefusalReason::FolderUnusable).systemError = error;
-  if (!faults.empty()) return faults;
-  // The folder is at fault when it leaves no room for a name of one
-  // character, or has no spelling that DIR lists as itself; a longer pattern
-  // that makes the path too long is at fault itself.
-  const PatternProblem problem = folderForInterpreter(request.folder, u"x").problem;
-  if (problem == PatternProblem::FolderUnspellable && hasNameEndingInDot(request.folder))
-    fault(RefusalReason::FolderUnspellable);
-  else if (problem != PatternProblem::None)
-    fault(RefusalReason::FolderTooLong).limit = ShortPathLimit;
-  return faults;
-}
-
-std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, bool folderSound) {
-  if (folderSound) return planListing(request, std::wstring()).skipped;
+std::vector<SkippedPattern> unlistablePatterns(const SearchRequest& request, const FolderForms& folder,
+                                               bool folderSound) {
+  if (folderSound) return planListing(request, folder, std::wstring()).skipped;
   std::vector<SkippedPattern> skipped;
   for (const std::u16string& pattern : splitPatterns(request.filePatterns)) {
     if (pattern.find(u'"') != std::u16string::npos)
-      skipped.push_back({pattern, PatternProblem::DoubleQuote, {}, 0});
+      skipped.push_back({.pattern = pattern, .problem = PatternProblem::DoubleQuote, .variable = {}, .limit = 0});
     else if (std::optional<std::u16string> variable = expandedVariable(pattern, isEnvironmentVariable))
-      skipped.push_back({pattern, PatternProblem::Variable, std::move(*variable), 0});
+      skipped.push_back(
+          {.pattern = pattern, .problem = PatternProblem::Variable, .variable = std::move(*variable), .limit = 0});
   }
   return skipped;
+}
+
+ListingPlan dottedSubfolderListings(const std::vector<std::u16string>& subfolders, const ListingCommand& found,
+                                    std::string_view listingSwitches, const std::wstring& listFile) {
+  ListingPlan plan;
+  const std::u16string list = toUtf16(listFile);
+  for (const std::u16string& subfolder : subfolders) {
+    const std::u16string path = searchPath(subfolder, found.entryPattern);
+    const Planned planned{.pattern = found.pattern, .patternIndex = found.patternIndex, .named = path};
+    addListing(plan, listingIn(formsOf(subfolder, subfolder), found.entryPattern, true), planned, listingSwitches,
+               list);
+  }
+  return plan;
 }
 
 void runListingCommands(const std::vector<ListingCommand>& commands) {

@@ -179,20 +179,60 @@ constexpr std::u16string_view ExtendedUncPrefix = u"\\\\?\\UNC\\";
 
 }  // namespace
 
+ListedFolder recursiveListedFolder(std::u16string_view given, std::u16string givenResolved,
+                                   std::u16string_view spelled) {
+  std::u16string rowsUnder = given == spelled ? givenResolved : std::u16string(spelled);
+  return {.folder = {}, .givenAs = std::move(givenResolved), .spelled = std::move(rowsUnder)};
+}
+
+namespace {
+
+// A recursive listing's line spelled under the folder as typed, and where
+// the names below the listed folder begin in it.
+struct SpelledLine {
+  std::u16string path;
+  std::size_t belowFrom = 0;
+};
+
+SpelledLine spelledLine(const ListedFolder& listed, std::u16string_view line) {
+  if (listed.givenAs.empty() || !isUnderFolder(line, listed.givenAs)) return {.path = std::u16string(line)};
+  std::u16string path = listed.spelled;
+  path += line.substr(listed.givenAs.size());
+  return {.path = std::move(path), .belowFrom = listed.spelled.size()};
+}
+
+// The end of the first name ending in a dot among the folders of `path`
+// from `from` on (the last name, the entry's own, is none of them); npos
+// where there is none.
+std::size_t dottedFolderEnd(std::u16string_view path, std::size_t from) {
+  const std::size_t lastSeparator = path.find_last_of(u"\\/");
+  if (lastSeparator == std::u16string_view::npos || lastSeparator < from) return std::u16string_view::npos;
+  for (std::size_t start = from; start < lastSeparator;) {
+    const std::size_t end = std::min(path.find_first_of(u"\\/", start), lastSeparator);
+    if (isDottedName(path.substr(start, end - start))) return end;
+    start = end + 1;
+  }
+  return std::u16string_view::npos;
+}
+
+}  // namespace
+
 std::optional<std::u16string> candidatePath(const SearchRequest& request, const ListedFolder& listed,
                                             std::u16string_view line) {
   if (request.listingSwitches == BareSwitches) return composeCandidatePath(request, listed.folder, line);
-  std::u16string path;
-  std::u16string_view below = line;
-  if (!listed.givenAs.empty() && isUnderFolder(line, listed.givenAs)) {
-    path = listed.spelled;
-    below.remove_prefix(listed.givenAs.size());
-  }
-  const std::size_t lastSeparator = below.find_last_of(u"\\/");
-  if (lastSeparator != std::u16string_view::npos && hasNameEndingInDot(below.substr(0, lastSeparator)))
-    return std::nullopt;
-  path += below;
-  return path;
+  SpelledLine spelled = spelledLine(listed, line);
+  if (dottedFolderEnd(spelled.path, spelled.belowFrom) != std::u16string_view::npos) return std::nullopt;
+  return std::move(spelled.path);
+}
+
+std::optional<std::u16string> dottedSubfolderOf(const SearchRequest& request, const ListedFolder& listed,
+                                                std::u16string_view line) {
+  if (request.listingSwitches == BareSwitches) return std::nullopt;
+  SpelledLine spelled = spelledLine(listed, line);
+  const std::size_t end = dottedFolderEnd(spelled.path, spelled.belowFrom);
+  if (end == std::u16string_view::npos) return std::nullopt;
+  spelled.path.resize(end);
+  return std::move(spelled.path);
 }
 
 bool hasNameEndingInDot(std::u16string_view path) {

@@ -96,11 +96,24 @@ struct ListedFolder {
   std::u16string spelled;
 };
 
+// Where a recursive listing's lines belong when DIR was given `given`, which
+// it writes from its root as `givenResolved` (a relative folder too): the
+// rows are spelled under `spelled`, the folder as typed, where DIR was given
+// another form of it (its short form), and else as DIR writes them, in full.
+ListedFolder recursiveListedFolder(std::u16string_view given, std::u16string givenResolved,
+                                   std::u16string_view spelled);
+
 // The candidate of a line, spelled under the folder as typed; nothing for a
 // recursive listing's line under a subfolder whose name ends in a dot: DIR
 // drops that dot and lists the folder of the shorter name in its place.
 std::optional<std::u16string> candidatePath(const SearchRequest& request, const ListedFolder& listed,
                                             std::u16string_view line);
+
+// The subfolder whose name ends in a dot that such a passed-over line is
+// under, spelled as a candidate would be: the first one below the listed
+// folder, as DIR writes it (with its dot). Nothing for any other line.
+std::optional<std::u16string> dottedSubfolderOf(const SearchRequest& request, const ListedFolder& listed,
+                                                std::u16string_view line);
 
 // Whether a name of `path` ends in a dot ("x." or "x.txt."), which the plain
 // form of a path drops; ".", ".." and a drive's "C:." are no such names.

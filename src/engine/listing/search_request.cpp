@@ -1,20 +1,23 @@
 #include "engine/listing/search_request.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/listing/listing_rules.h"
 
 SearchRequest requestFrom(const SearchInputs& inputs) {
-  SearchRequest request;
-  request.caseSensitive = inputs.caseSensitive;
-  request.subfolders = inputs.subfolders;
-  request.listingSwitches = listingSwitchesFor(inputs.subfolders);
-  request.typedSearchText = inputs.searchText;
-  request.filePatterns = inputs.filePatterns;
-  request.typedFolder = normalizeFolder(inputs.folder);
+  std::u16string typedFolder = normalizeFolder(inputs.folder);
   // From the text the settings keep, so that the next run searches the same.
-  request.folder = searchedFolder(request.typedFolder);
-  return request;
+  std::u16string folder = searchedFolder(typedFolder);
+  return {.typedSearchText = inputs.searchText,
+          .searchText = {},
+          .unspelledCharacters = {},
+          .filePatterns = inputs.filePatterns,
+          .folder = std::move(folder),
+          .typedFolder = std::move(typedFolder),
+          .caseSensitive = inputs.caseSensitive,
+          .subfolders = inputs.subfolders,
+          .listingSwitches = std::string(listingSwitchesFor(inputs.subfolders))};
 }
 
 std::u16string searchedFolder(std::u16string_view typed) {

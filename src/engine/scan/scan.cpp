@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "engine/listing/list_file_lines.h"
 #include "engine/listing/listing_rules.h"
@@ -130,12 +133,19 @@ class ListScan {
 
   bool stopped() const { return stopped_; }
 
+  // The subfolders whose names end in a dot that the lines taken since the
+  // last call were passed over under, each once, in the order found.
+  std::vector<std::u16string> takeDottedSubfolders() { return std::exchange(dottedSubfolders_, {}); }
+
  private:
   // One candidate: a row when it holds the needle. False when the search is
   // to stop; a stop asked while the candidate is read leaves it no row.
   bool take(const ListedFolder& listedFolder, const std::u16string& line) {
     const std::optional<std::u16string> candidate = candidatePath(request_, listedFolder, line);
-    if (!candidate) return !stopRequested();  // a line that names another folder's file
+    if (!candidate) {  // a line that names another folder's file
+      noteDottedSubfolder(dottedSubfolderOf(request_, listedFolder, line));
+      return !stopRequested();
+    }
     std::wstring path = toSystemWide(*candidate);
     if (isListFile(*candidate, path)) return !stopRequested();
     if (emptyNeedle_) {
@@ -151,6 +161,12 @@ class ListScan {
       }
     }
     return !stopRequested();
+  }
+
+  void noteDottedSubfolder(std::optional<std::u16string> subfolder) {
+    if (subfolder &&
+        std::find(dottedSubfolders_.begin(), dottedSubfolders_.end(), *subfolder) == dottedSubfolders_.end())
+      dottedSubfolders_.push_back(std::move(*subfolder));
   }
 
   void addDecidedRows() {
@@ -184,6 +200,7 @@ class ListScan {
   ListFileLines lines_;
   bool stopped_ = false;
   StopAsked stopAsked_;
+  std::vector<std::u16string> dottedSubfolders_;
 };
 
 bool startAt(HANDLE file, std::uint64_t offset) {
@@ -196,7 +213,7 @@ bool startAt(HANDLE file, std::uint64_t offset) {
 // Runs one command and takes its lines while it runs. False once the search
 // is over: stopped, the list ended, or the interpreter could not be started,
 // which `end.startError` then tells. An interpreter that ended otherwise than
-// DIR ends it is noted in `end.unfinished`, its lines kept.
+// DIR ends it is noted in `end.skipped`, its lines kept.
 bool listAndScanOne(const ListingCommand& command, ListScan& scan, ListAndScanEnd& end) {
   if (scan.stopRequested()) return false;
   const UniqueHandle process = startHidden(command.commandLine);
@@ -214,7 +231,12 @@ bool listAndScanOne(const ListingCommand& command, ListScan& scan, ListAndScanEn
   const DWORD exitCode = waitForChild(process.get());
   // The stop's own end of the interpreter is no failure.
   if (!scan.stopped() && !endedAsDirEnds(exitCode))
-    end.unfinished.push_back({command.pattern, PatternProblem::ListingUnfinished, {}, 0, exitCode});
+    end.skipped.push_back({.patternIndex = command.patternIndex,
+                           .skipped = {.pattern = command.pattern,
+                                       .problem = PatternProblem::ListingUnfinished,
+                                       .variable = {},
+                                       .limit = 0,
+                                       .exitCode = exitCode}});
   if (!goOn) return false;
   return scan.endPart(command.listedFolder);
 }
@@ -241,8 +263,18 @@ ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& nee
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), freshLinesFrom)) return end;
   ListScan scan(request, needle, file.get(), freshLinesFrom, facts, results, workers);
-  for (const ListingCommand& command : commands)
+  std::deque<ListingCommand> toRun(commands.begin(), commands.end());
+  while (!toRun.empty()) {
+    const ListingCommand command = std::move(toRun.front());
+    toRun.pop_front();
     if (!listAndScanOne(command, scan, end)) break;
+    ListingPlan again =
+        dottedSubfolderListings(scan.takeDottedSubfolders(), command, request.listingSwitches, listFile);
+    for (SkippedPattern& skipped : again.skipped)
+      end.skipped.push_back({.patternIndex = command.patternIndex, .skipped = std::move(skipped)});
+    toRun.insert(toRun.begin(), std::make_move_iterator(again.commands.begin()),
+                 std::make_move_iterator(again.commands.end()));
+  }
   // The candidates still being tested, also when the list ended early.
   if (!scan.stopped()) scan.finish();
   end.stopped = scan.stopped();
@@ -254,5 +286,5 @@ void scanListFile(const SearchRequest& request, const SearchNeedle& needle, cons
   const UniqueHandle file = openListFile(listFile);
   if (!file || !startAt(file.get(), startOffset)) return;
   ListScan scan(request, needle, file.get(), startOffset, facts, results, workers);
-  if (scan.endPart(ListedFolder{request.folder, {}, {}})) scan.finish();
+  if (scan.endPart(ListedFolder{.folder = request.folder, .givenAs = {}, .spelled = {}})) scan.finish();
 }

@@ -29,12 +29,25 @@ SearchNeedle makeNeedle(const SearchRequest& request);
 // asked while a large candidate is read, which then is no result.
 // `facts` are the system code page's. The candidates are tested on
 // `workers` threads; the rows are added on the calling thread only.
+// A recursive listing's lines under a subfolder whose name ends in a dot
+// name the files of the folder without the dot: they are passed over, and
+// that subfolder is listed as itself right after the command that found it,
+// before the next pattern's.
+//
+// What the listing passed over while it ran, with the place of its pattern
+// among the request's.
+struct SkippedWhileListing {
+  std::size_t patternIndex = 0;
+  SkippedPattern skipped;
+};
 struct ListAndScanEnd {
   bool stopped = false;
   std::uint32_t startError = 0;  // why a command could not be started; the search then ends
-  // The patterns whose interpreter ended before DIR had listed everything
-  // (a crash, a kill, an error code), in pattern order: their rows are kept.
-  std::vector<SkippedPattern> unfinished;
+  // In pattern order: the patterns whose interpreter ended before DIR had
+  // listed everything (a crash, a kill, an error code), their rows kept; and
+  // the dotted subfolders that could not be listed as themselves, each named
+  // by its path and the pattern's entry pattern.
+  std::vector<SkippedWhileListing> skipped;
 };
 ListAndScanEnd listAndScan(const SearchRequest& request, const SearchNeedle& needle, const std::wstring& listFile,
                            std::uint64_t freshLinesFrom, const std::vector<ListingCommand>& commands,

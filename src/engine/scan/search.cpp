@@ -10,6 +10,7 @@
 #include "engine/listing/listing_rules.h"
 #include "engine/scan/scan.h"
 #include "platform/ansi_text.h"
+#include "platform/environment_variable.h"
 #include "platform/file_path.h"
 #include "platform/system_code_page.h"
 #include "platform/utf16.h"
@@ -33,19 +34,19 @@ void tellRefused(ResultSink& results, const std::vector<SearchRefusal>& refusals
   if (!patterns.empty()) results.patternsSkipped(patterns);
 }
 
-// The patterns passed over before the listing and those whose listing did
-// not end, in the order of the patterns: every pattern has a command or was
-// passed over, and only a command's can be unfinished.
+// The patterns passed over before the listing and what was passed over
+// while it ran, in the order of the patterns: every pattern has a command
+// or was passed over, and only a command's listing passes over more.
 std::vector<SkippedPattern> inPatternOrder(const SearchRequest& request, const ListingPlan& plan,
-                                           const std::vector<SkippedPattern>& unfinished) {
+                                           const std::vector<SkippedWhileListing>& whileListing) {
   std::vector<SkippedPattern> all;
   auto skipped = plan.skipped.begin();
   auto command = plan.commands.begin();
-  auto ended = unfinished.begin();
+  auto late = whileListing.begin();
   const std::size_t patterns = splitPatterns(request.filePatterns).size();
   for (std::size_t index = 0; index < patterns; ++index) {
     if (command != plan.commands.end() && command->patternIndex == index) {
-      if (ended != unfinished.end() && ended->pattern == command->pattern) all.push_back(*ended++);
+      for (; late != whileListing.end() && late->patternIndex == index; ++late) all.push_back(late->skipped);
       ++command;
     } else if (skipped != plan.skipped.end()) {
       all.push_back(*skipped++);
@@ -74,10 +75,11 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
   results.clearResults();
   // Every fault is looked for, so that one message names them all.
   std::vector<SearchRefusal> refusals;
-  std::vector<SearchRefusal> folderFaults = folderRefusals(request);
+  const FolderForms folder = folderFormsOf(request);
+  std::vector<SearchRefusal> folderFaults = folderRefusals(folder, isEnvironmentVariable);
   const bool folderSound = folderFaults.empty();
   for (SearchRefusal& fault : folderFaults) refusals.push_back(std::move(fault));
-  const std::vector<SkippedPattern> patternFaults = unlistablePatterns(request, folderSound);
+  const std::vector<SkippedPattern> patternFaults = unlistablePatterns(request, folder, folderSound);
   const bool aPatternLeft = patternFaults.size() < splitPatterns(request.filePatterns).size();
   const bool interpreterThere = !systemCommandInterpreter().empty();
   const bool runs = refusals.empty() && aPatternLeft && interpreterThere;
@@ -101,7 +103,7 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
     tellRefused(results, refusals, patternFaults);
     return;
   }
-  const ListingPlan plan = planListing(request, list->path);
+  const ListingPlan plan = planListing(request, folder, list->path);
   if (plan.commands.empty()) {
     tellRefused(results, {}, plan.skipped);
     return;
@@ -110,6 +112,6 @@ void runSearch(const SearchInputs& inputs, ResultSink& results) {
       listAndScan(request, needle, list->path, list->freshLinesFrom, plan.commands, facts, results);
   if (end.startError)
     results.searchRefused(interpreterRefusal(end.startError));
-  else if (!end.stopped && (!plan.skipped.empty() || !end.unfinished.empty()))
-    results.patternsSkipped(inPatternOrder(request, plan, end.unfinished));
+  else if (!end.stopped && (!plan.skipped.empty() || !end.skipped.empty()))
+    results.patternsSkipped(inPatternOrder(request, plan, end.skipped));
 }

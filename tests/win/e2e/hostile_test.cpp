@@ -417,24 +417,29 @@ TEST_F(HostileTest, ANameHoldingCtrlZEndsNothing) {
 // Given to DIR as spelled, "x." would list "x": it is listed through its
 // short form, and its rows are spelled under "x.". Below a folder listed
 // with its subfolders, DIR lists "x"'s files again under "x.": those rows
-// are passed over.
+// are passed over, and "x." is listed as itself after them, and so is
+// "y." in it.
 TEST_F(HostileTest, AFolderWhoseNameEndsInADotIsListedAsItself) {
   const char* folder = std::getenv("KESTRUNE_DOTTED_FOLDERS");
   if (!folder) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
   const std::wstring dots = toWide(folder);
   const std::wstring inDot = dots + L"\\x.\\indot.txt";
   const std::wstring other = dots + L"\\x\\other.txt";
+  const std::wstring twin = dots + L"\\x.\\y\\twin.txt";
+  const std::wstring deep = dots + L"\\x.\\y.\\deep.txt";
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
-  for (const bool subfolders : {false, true}) {
-    SCOPED_TRACE(subfolders ? "with subfolders" : "without subfolders");
-    app.search(L"hit", L"*.txt", dots + L"\\x.", false, subfolders);
-    EXPECT_EQ(app.rows(), Rows{inDot});
-    app.search(L"hit", L"x.\\*.txt", dots, false, subfolders);
-    EXPECT_EQ(app.rows(), Rows{inDot}) << "through a pattern's folder part";
-  }
+  app.search(L"hit", L"*.txt", dots + L"\\x.", false, false);
+  EXPECT_EQ(app.rows(), Rows{inDot});
+  app.search(L"hit", L"x.\\*.txt", dots, false, false);
+  EXPECT_EQ(app.rows(), Rows{inDot}) << "through a pattern's folder part";
+  app.search(L"hit", L"*.txt", dots + L"\\x.", false, true);
+  EXPECT_EQ(app.rows(), (Rows{inDot, twin, deep})) << "with subfolders";
+  app.search(L"hit", L"x.\\*.txt", dots, false, true);
+  EXPECT_EQ(app.rows(), (Rows{inDot, twin, deep})) << "with subfolders, through a pattern's folder part";
   app.search(L"hit", L"*.txt", dots, false, true);
-  EXPECT_EQ(app.rows(), Rows{other}) << "no row of x under the name x.";
+  EXPECT_EQ(app.rows(), (Rows{other, inDot, twin, deep}))
+      << "no row of x under the name x., each dotted folder's own after the rows that found it";
   EXPECT_EQ(app.close(), 0u);
 }
 

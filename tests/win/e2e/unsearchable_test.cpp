@@ -153,8 +153,10 @@ TEST_F(UnsearchableTest, PatternsThatCannotBeListedAreNamedAfterTheOthersSearch)
   EXPECT_EQ(app.close(), 0u);
 }
 
-// Every fault is named in the one message, and the focus is on the box of
-// the first; a pattern that makes the path too long is that pattern's fault.
+// Every fault is named in the one message, each in its own words, and the
+// focus is on the box of the first; a pattern that makes the path too long
+// is that pattern's fault. Nothing is listed: the last search's list file
+// stays as it was.
 TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage) {
   const std::wstring missing = root / L"Projetcs";
   const std::wstring longPattern = std::wstring(250, L'p') + L"*.txt";
@@ -168,13 +170,13 @@ TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage)
       {"a missing folder and a pattern with a quote",
        L"a\"b *.txt",
        missing,
-       {L"\"" + missing + L"\"", L"\"a\"b\""},
+       {L"\"" + missing + L"\"", L"\"a\"b\": it holds a double quote"},
        {},
        IDC_FOLDER},
       {"a folder with a quote and a variable",
        L"*.txt",
        root / L"a\"b%OS%",
-       {L"double quote", L"%OS%"},
+       {L"it holds a double quote", L"would replace %OS% in it"},
        {},
        IDC_FOLDER},
       {"a missing folder pasted with its quotes",
@@ -186,7 +188,7 @@ TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage)
       {"a quote and a variable in two patterns, and nothing else to list",
        L"a\"b %OS%*",
        data,
-       {L"\"a\"b\"", L"\"%OS%*\""},
+       {L"\"a\"b\": it holds a double quote", L"\"%OS%*\": the command interpreter would replace %OS%"},
        {},
        IDC_FILE_PATTERNS},
       {"one pattern that makes the path too long",
@@ -202,8 +204,11 @@ TEST_F(UnsearchableTest, EveryFaultOfASearchThatCannotRunIsNamedInItsOneMessage)
     SCOPED_TRACE(c.name);
     app.search(L"", L"*.txt", data);  // rows that the refusal must clear
     ASSERT_FALSE(app.rows().empty());
+    const std::optional<std::string> lastList = readListFile(app.listFile());
+    ASSERT_TRUE(lastList);
     const std::optional<ShownMessage> shown = app.searchExpectingMessage(L"hit", c.patterns, c.folder);
     ASSERT_TRUE(shown);
+    EXPECT_EQ(readListFile(app.listFile()), lastList) << "the list file neither removed nor made anew";
     for (const std::wstring& piece : c.named)
       EXPECT_NE(shown->text.find(piece), std::wstring::npos) << fromWide(piece) << " in " << fromWide(shown->text);
     for (const std::wstring& piece : c.notNamed)
@@ -286,7 +291,8 @@ TEST_F(UnsearchableTest, EveryFormOfAFolderIsListedAsItsPlainForm) {
   EXPECT_EQ(app.text(IDC_FOLDER), plain + L"\\.\\sub\\..\\") << "the box keeps the text as typed";
   // A form that names no drive or share is said, not listed as nothing.
   const std::wstring volume = L"\\\\?\\Volume{00000000-0000-0000-0000-000000000000}";
-  expectRefused(app, L"hit", volume, volume, IDC_FOLDER);
+  expectRefused(app, L"hit", volume,
+                volume + L"\" cannot be searched: the command interpreter lists no folder in this form", IDC_FOLDER);
   EXPECT_EQ(app.close(), 0u);
 }
 

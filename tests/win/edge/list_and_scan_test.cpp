@@ -33,7 +33,13 @@ ListingCommand writerCommand(const std::wstring& listFile, std::initializer_list
   std::wstring line = L"cmd /D /C \"\"" + programFolder() + L"list_writer.exe\" \"" + listFile + L"\"";
   for (const wchar_t* piece : pieces) line += L" \"" + std::wstring(piece) + L"\"";
   line += L"\"";
-  return {line, {std::u16string(listedFolder.begin(), listedFolder.end()), {}, {}}, {}, 0};
+  return {.commandLine = line,
+          .listedFolder = {.folder = std::u16string(listedFolder.begin(), listedFolder.end()),
+                           .givenAs = {},
+                           .spelled = {}},
+          .pattern = {},
+          .patternIndex = 0,
+          .entryPattern = {}};
 }
 
 Rows listAndScanWith(const SearchRequest& request, const std::wstring& listFile,
