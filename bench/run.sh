@@ -254,3 +254,11 @@ echo "Lowering in a multi-byte code page, i686 under Wine, 16 MiB of mixed text:
 for locale in $CHINESE_LOCALE hi_IN.UTF-8; do
   run_in_locale "$locale" wine "$KESTRUNE_BUILD/win/bench/win/lowering_bench.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
 done
+echo
+echo "The tip beside a row, warm cache, first match at the end of the first MiB, median and most of $RUNS, ms:"
+echo "  read: the line read in-process; shown: pointer on the row until the tooltip shows the line, less the hover time"
+printf '  %-10s %8s %8s %8s %8s\n' file read 'most' shown 'most'
+wine "$KESTRUNE_BUILD/win/bench/win/tip_bench.exe" "$RUNS" 2>/dev/null | tr -d '\r' |
+  while IFS=$'\t' read -r file read readMost shown shownMost; do
+    printf '  %-10s %8s %8s %8s %8s\n' "$file" "$read" "$readMost" "$shown" "$shownMost"
+  done
