@@ -21,7 +21,9 @@
 #include "engine/tip/file_match_line.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
+#include "harness/physical_input.h"
 #include "harness/popup_menu.h"
+#include "harness/shown_tip.h"
 #include "harness/temp_folder.h"
 #include "harness/waiting.h"
 #include "platform/system_code_page.h"
@@ -30,39 +32,6 @@
 namespace {
 
 constexpr std::size_t MiB = 1024 * 1024;
-
-struct Tooltips {
-  DWORD processId;
-  std::optional<std::wstring> shown;
-};
-
-BOOL CALLBACK findShownTip(HWND window, LPARAM context) {
-  auto& tips = *reinterpret_cast<Tooltips*>(context);
-  wchar_t name[32] = {};
-  GetClassNameW(window, name, 32);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != tips.processId || std::wstring(name) != L"tooltips_class32" || !IsWindowVisible(window)) return TRUE;
-  wchar_t text[512] = {};
-  SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
-  tips.shown = text;
-  return FALSE;
-}
-
-std::optional<std::wstring> shownTip(DWORD processId) {
-  Tooltips tips{processId, std::nullopt};
-  EnumWindows(findShownTip, reinterpret_cast<LPARAM>(&tips));
-  return tips.shown;
-}
-
-void pointTo(POINT at) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
-  input.mi.dy = static_cast<LONG>((at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
-}
 
 struct Kind {
   const wchar_t* name;
@@ -120,12 +89,12 @@ int wmain(int argc, wchar_t** argv) {
       if (line.outcome != FileMatchLine::Outcome::Found) return 3;
 
       const RECT outer = app.outerRect();
-      pointTo(POINT{outer.left + 40, outer.top + 8});
+      slidePointer(POINT{outer.left + 40, outer.top + 8});
       if (!waitFor([&] { return !shownTip(app.processId()); }, 10000)) return 4;
       POINT at = pointInRow(app, static_cast<int>(row));
       ClientToScreen(app.control(IDC_RESULTS), &at);
       const double moved = seconds();
-      pointTo(at);
+      slidePointer(at);
       if (!waitFor(
               [&] {
                 const std::optional<std::wstring> tip = shownTip(app.processId());

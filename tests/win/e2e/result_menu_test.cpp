@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "harness/clipboard_text.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
 #include "harness/popup_menu.h"
@@ -13,19 +14,6 @@
 namespace {
 
 using Rows = std::vector<std::wstring>;
-
-std::wstring clipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"(clipboard not open)";
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
-}
 
 void putOnClipboard(const std::wstring& text) {
   ASSERT_TRUE(OpenClipboard(nullptr));

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "harness/clipboard_text.h"
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
+#include "harness/physical_input.h"
 #include "harness/popup_menu.h"
+#include "harness/shown_tip.h"
 #include "harness/temp_folder.h"
 #include "harness/waiting.h"
 #include "platform/system_message.h"
@@ -18,34 +21,6 @@ namespace {
 
 constexpr DWORD TipTimeout = 10000;
 
-struct Tooltips {
-  DWORD processId;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK collectTooltip(HWND window, LPARAM context) {
-  auto& tooltips = *reinterpret_cast<Tooltips*>(context);
-  wchar_t name[32] = {};
-  GetClassNameW(window, name, 32);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == tooltips.processId && std::wstring(name) == L"tooltips_class32") tooltips.found.push_back(window);
-  return TRUE;
-}
-
-// The text of the program's tooltip that shows, or nothing.
-std::optional<std::wstring> shownTip(const Kestrune& app) {
-  Tooltips tooltips{app.processId(), {}};
-  EnumWindows(collectTooltip, reinterpret_cast<LPARAM>(&tooltips));
-  for (const HWND tip : tooltips.found) {
-    if (!IsWindowVisible(tip)) continue;
-    wchar_t text[1024] = {};
-    SendMessageW(tip, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-    return std::wstring(text);
-  }
-  return std::nullopt;
-}
-
 // A search in a window tall enough to show every row.
 void searchInTallWindow(const Kestrune& app, const std::wstring& text, const std::wstring& patterns,
                         const std::wstring& folder) {
@@ -53,16 +28,6 @@ void searchInTallWindow(const Kestrune& app, const std::wstring& text, const std
   SetWindowPos(app.window(), nullptr, 0, 0, 640, 480, SWP_NOMOVE | SWP_NOZORDER);
   app.settle();
   app.search(text, patterns, folder);
-}
-
-// The pointer moved as the mouse moves it.
-void pointTo(POINT at) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
-  input.mi.dy = static_cast<LONG>((at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof input);
 }
 
 POINT rowOnScreen(const Kestrune& app, int row) {
@@ -74,18 +39,18 @@ POINT rowOnScreen(const Kestrune& app, int row) {
 // Away from the list, on the window's title bar, until no tip shows.
 void pointAway(const Kestrune& app) {
   const RECT outer = app.outerRect();
-  pointTo(POINT{outer.left + 40, outer.top + 8});
-  EXPECT_TRUE(waitFor([&app] { return !shownTip(app); }, TipTimeout)) << "the tip went";
+  slidePointer(POINT{outer.left + 40, outer.top + 8});
+  EXPECT_TRUE(waitFor([&app] { return !shownTip(app.processId()); }, TipTimeout)) << "the tip went";
 }
 
 // The tip of `row` once it has its answer (not "…").
 std::wstring tipOfRow(const Kestrune& app, int row) {
   pointAway(app);
-  pointTo(rowOnScreen(app, row));
+  slidePointer(rowOnScreen(app, row));
   std::wstring text = L"(no tip)";
   waitFor(
       [&] {
-        const std::optional<std::wstring> tip = shownTip(app);
+        const std::optional<std::wstring> tip = shownTip(app.processId());
         if (tip && *tip != L"\u2026") text = *tip;
         return tip && *tip != L"\u2026";
       },
@@ -98,19 +63,6 @@ int rowOf(const std::vector<std::wstring>& rows, const std::wstring& name) {
     if (rows[i].size() >= name.size() && rows[i].compare(rows[i].size() - name.size(), name.size(), name) == 0)
       return static_cast<int>(i);
   return -1;
-}
-
-std::wstring clipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"(clipboard not open)";
-  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 void putLe(std::string& out, std::uint32_t value, int bytes) {
@@ -222,9 +174,9 @@ TEST_F(ResultTipTest, ShowsTheFirstMatchingLineOfEveryKindOfFile) {
   EXPECT_EQ(tipOfRow(app, rowOf(rows, L"changed.txt")), L"no longer holds the text");
   EXPECT_EQ(tipOfRow(app, rowOf(rows, L"deleted.txt")), L"cannot be read: " + systemMessage(ERROR_FILE_NOT_FOUND));
   // A new search takes the tip away.
-  ASSERT_TRUE(shownTip(app));
+  ASSERT_TRUE(shownTip(app.processId()));
   app.search(L"caf\u00e9", L"*.txt", data);
-  EXPECT_FALSE(shownTip(app));
+  EXPECT_FALSE(shownTip(app.processId()));
   EXPECT_EQ(app.close(), 0u);
 }
 
@@ -245,9 +197,9 @@ TEST_F(ResultTipTest, ShowsBesideTheRowTheKeyboardSelectsAndGoesOnEscape) {
   std::wstring expected;
   for (const TipCase& c : tipCases())
     if (name == c.name) expected = c.tip;
-  EXPECT_TRUE(waitFor([&] { return shownTip(app) == expected; }, TipTimeout)) << toAnsi(name);
+  EXPECT_TRUE(waitFor([&] { return shownTip(app.processId()) == expected; }, TipTimeout)) << toAnsi(name);
   app.pressKey(VK_ESCAPE);
-  EXPECT_TRUE(waitFor([&] { return !shownTip(app); }, TipTimeout)) << "Escape took the tip away";
+  EXPECT_TRUE(waitFor([&] { return !shownTip(app.processId()); }, TipTimeout)) << "Escape took the tip away";
   EXPECT_EQ(app.close(), 0u);
 }
 
@@ -290,11 +242,12 @@ TEST_F(ResultTipTest, SaysItIsStillLookingUntilAFarMatchIsFound) {
   searchInTallWindow(app, L"caf\u00e9", L"far.dat", distant);
   ASSERT_EQ(app.rows().size(), 1u);
   pointAway(app);
-  pointTo(rowOnScreen(app, 0));
-  EXPECT_TRUE(waitFor([&] { return shownTip(app) == std::wstring(L"\u2026"); }, TipTimeout)) << "still looking";
+  slidePointer(rowOnScreen(app, 0));
+  EXPECT_TRUE(waitFor([&] { return shownTip(app.processId()) == std::wstring(L"\u2026"); }, TipTimeout))
+      << "still looking";
   EXPECT_TRUE(waitFor(
       [&] {
-        return shownTip(app) ==
+        return shownTip(app.processId()) ==
                L"offset 0x140000000: " + std::wstring(L"\u2026") + std::wstring(116, L' ') + L"caf\u00e9";
       },
       30000))
@@ -308,9 +261,9 @@ TEST_F(ResultTipTest, NoTipWithTheEmptySearchText) {
   searchInTallWindow(app, L"", L"ansi.txt", data);
   ASSERT_EQ(app.rows().size(), 1u);
   pointAway(app);
-  pointTo(rowOnScreen(app, 0));
+  slidePointer(rowOnScreen(app, 0));
   // Three hover times at the least, where a tip shows within one.
-  EXPECT_FALSE(waitFor([&] { return shownTip(app).has_value(); }, 1500));
+  EXPECT_FALSE(waitFor([&] { return shownTip(app.processId()).has_value(); }, 1500));
   EXPECT_EQ(app.close(), 0u);
 }
 

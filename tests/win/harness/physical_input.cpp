@@ -35,6 +35,15 @@ void holdKey(WORD key, bool down) { send({keyInput(key, down)}); }
 
 void movePointer(POINT at) { SetCursorPos(at.x, at.y); }
 
+void slidePointer(POINT at) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((at.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN));
+  input.mi.dy = static_cast<LONG>((at.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
 void holdMouseButton(bool down) { send({mouseInput(down)}); }
 
 void clickMouse() { send({mouseInput(true), mouseInput(false)}); }

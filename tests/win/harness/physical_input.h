@@ -14,6 +14,9 @@ void holdKey(WORD key, bool down);
 
 // Moves the pointer to `at`, in screen coordinates.
 void movePointer(POINT at);
+// The same as the mouse moves it: the window under the pointer hears of the
+// move, as a tooltip's hover needs.
+void slidePointer(POINT at);
 // Presses or lets go of the primary mouse button where the pointer is.
 void holdMouseButton(bool down);
 // A click where the pointer is: press and release in one go.
