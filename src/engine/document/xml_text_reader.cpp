@@ -313,47 +313,50 @@ void XmlTextReader::referenceDone(JoinedText& out) {
   out.text(bytes, utf8Encode(c, bytes));
 }
 
-std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, JoinedText& out) {
-  std::size_t at = 0;
-  while (at < size) {
-    if (!out.flush() || out.room() < RoomNeeded) break;
+bool XmlTextReader::attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size) {
+  std::size_t end = at;
+  while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
+  appendBounded(attribute_, attributeLength_, bytes + at, end - at);
+  at = end;
+  if (at == size) return false;
+  // Only a cell's t and text:s's c are ever read; other tags' attributes are
+  // not looked at.
+  wantedAttribute_ = false;
+  if (element_ == Element::C || element_ == Element::S) {
+    const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
+    wantedAttribute_ =
+        (element_ == Element::C && name == "t" && attributeLength_ == 1) || (element_ == Element::S && name == "c");
+  }
+  valueLength_ = 0;
+  return true;
+}
+
+bool XmlTextReader::valueRead(const unsigned char* bytes, std::size_t& at, std::size_t size) {
+  const std::size_t end = findByte(bytes, at, size, quote_);
+  if (wantedAttribute_) {
+    for (std::size_t i = at; i < end; ++i) {
+      if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
+      if (valueLength_ <= sizeof value_) ++valueLength_;
+    }
+  }
+  at = end;
+  if (end == size) return false;
+  ++at;
+  attributeDone();
+  wantedAttribute_ = false;
+  return true;
+}
+
+// A tag read on through its states until it ends (the state is Content
+// again), `bytes` end, or it turns out a comment, a CDATA section, a
+// declaration or an instruction, or one of its attributes is spelled in an
+// unusual way: those go on in read(). Nothing is written before the tag's
+// end, so read()'s check of the room holds for the whole tag.
+std::size_t XmlTextReader::readTag(const unsigned char* bytes, std::size_t at, std::size_t size, JoinedText& out) {
+  for (;;) {
+    if (at == size) return at;
     const unsigned char c = bytes[at];
     switch (state_) {
-      case State::Content: {
-        if (!collecting()) {
-          at = findByte(bytes, at, size, '<');
-          if (at == size) return size;
-          ++at;
-          state_ = State::TagOpen;
-          break;
-        }
-        if (c == '<') {
-          ++at;
-          state_ = State::TagOpen;
-          break;
-        }
-        if (c == '&') {
-          ++at;
-          referenceLength_ = 0;
-          state_ = State::Reference;
-          break;
-        }
-        // Up to the next tag or reference, found a word at a time.
-        const std::size_t end = findEither(bytes, at, size, '<', '&');
-        at += out.text(bytes + at, end - at);
-        break;
-      }
-      case State::Reference:
-        ++at;
-        if (c == ';') {
-          referenceDone(out);
-          state_ = State::Content;
-        } else if (referenceLength_ < sizeof reference_) {
-          reference_[referenceLength_++] = static_cast<char>(c);
-        } else {
-          state_ = State::Content;  // no reference is that long: dropped
-        }
-        break;
       case State::TagOpen:
         ++at;
         nameLength_ = 0;
@@ -392,24 +395,106 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
         break;
       }
       case State::InTag:
-        if (isSpace(c)) {
+        // A tag's attributes in one loop, the usual name="value" without a
+        // pass through the states: nothing is written before the tag's end.
+        for (;;) {
           while (at < size && isSpace(bytes[at])) ++at;
-          break;
-        }
-        ++at;
-        if (c == '>') {
-          tagDone(false, out);
-          state_ = State::Content;
-        } else if (c == '/') {
-          state_ = State::Slash;
-        } else if (!isSpace(c)) {
+          if (at == size) break;
+          const unsigned char b = bytes[at];
+          if (b == '>') {
+            ++at;
+            tagDone(false, out);
+            state_ = State::Content;
+            break;
+          }
+          if (b == '/') {
+            // Only "/>" ends an empty element; a stray slash is passed over.
+            ++at;
+            if (at == size) {
+              state_ = State::Slash;
+              break;
+            }
+            if (bytes[at] == '>') {
+              ++at;
+              tagDone(true, out);
+              state_ = State::Content;
+              break;
+            }
+            continue;
+          }
           attributeLength_ = 0;
-          state_ = State::AttributeName;
-          --at;  // the name's first byte
+          if (!attributeNamed(bytes, at, size)) {
+            state_ = State::AttributeName;
+            break;
+          }
+          // The usual spelling, name="value", in one step.
+          if (size - at < 2 || bytes[at] != '=' || (bytes[at + 1] != '"' && bytes[at + 1] != '\'')) {
+            state_ = State::BeforeEquals;
+            break;
+          }
+          quote_ = bytes[at + 1];
+          at += 2;
+          if (!valueRead(bytes, at, size)) {
+            state_ = State::Value;
+            break;
+          }
         }
         break;
+      default:
+        return at;
+    }
+    if (state_ != State::Name && state_ != State::EndTag && state_ != State::InTag) return at;
+  }
+}
+
+std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, JoinedText& out) {
+  std::size_t at = 0;
+  while (at < size) {
+    if (!out.flush() || out.room() < RoomNeeded) break;
+    const unsigned char c = bytes[at];
+    switch (state_) {
+      case State::Content: {
+        if (!collecting()) {
+          at = findByte(bytes, at, size, '<');
+          if (at == size) return size;
+          state_ = State::TagOpen;
+          at = readTag(bytes, at + 1, size, out);
+          break;
+        }
+        if (c == '<') {
+          state_ = State::TagOpen;
+          at = readTag(bytes, at + 1, size, out);
+          break;
+        }
+        if (c == '&') {
+          ++at;
+          referenceLength_ = 0;
+          state_ = State::Reference;
+          break;
+        }
+        // Up to the next tag or reference, found a word at a time.
+        const std::size_t end = findEither(bytes, at, size, '<', '&');
+        at += out.text(bytes + at, end - at);
+        break;
+      }
+      case State::Reference:
+        ++at;
+        if (c == ';') {
+          referenceDone(out);
+          state_ = State::Content;
+        } else if (referenceLength_ < sizeof reference_) {
+          reference_[referenceLength_++] = static_cast<char>(c);
+        } else {
+          state_ = State::Content;  // no reference is that long: dropped
+        }
+        break;
+      case State::TagOpen:
+      case State::Name:
+      case State::EndTag:
+      case State::InTag:
+        at = readTag(bytes, at, size, out);
+        break;
       case State::Slash:
-        // Only "/>" ends an empty element; a stray slash is passed over.
         if (c == '>') {
           ++at;
           tagDone(true, out);
@@ -419,17 +504,8 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
         }
         break;
       case State::AttributeName: {
-        std::size_t end = at;
-        while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
-        appendBounded(attribute_, attributeLength_, bytes + at, end - at);
-        at = end;
-        if (at == size) break;
-        const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
-        wantedAttribute_ =
-            (element_ == Element::C && name == "t" && attributeLength_ == 1) || (element_ == Element::S && name == "c");
-        valueLength_ = 0;
+        if (!attributeNamed(bytes, at, size)) break;
         state_ = State::BeforeEquals;
-        // The usual spelling, name="value", in one step.
         if (size - at >= 2 && bytes[at] == '=' && (bytes[at + 1] == '"' || bytes[at + 1] == '\'')) {
           quote_ = bytes[at + 1];
           at += 2;
@@ -456,24 +532,9 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           state_ = State::InTag;
         }
         break;
-      case State::Value: {
-        const std::size_t end = findByte(bytes, at, size, quote_);
-        const bool closed = end < size;
-        if (wantedAttribute_) {
-          for (std::size_t i = at; i < end; ++i) {
-            if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
-            if (valueLength_ <= sizeof value_) ++valueLength_;
-          }
-        }
-        at = end;
-        if (closed) {
-          ++at;
-          attributeDone();
-          wantedAttribute_ = false;
-          state_ = State::InTag;
-        }
+      case State::Value:
+        if (valueRead(bytes, at, size)) state_ = State::InTag;
         break;
-      }
       case State::Bang:
         // "<!--" opens a comment, "<![CDATA[" a CDATA section, anything else
         // a declaration (a DOCTYPE), which is skipped whole.

@@ -62,6 +62,12 @@ class XmlTextReader {
   void startElement(bool empty, JoinedText& out);
   void endElement(JoinedText& out);
   void referenceDone(JoinedText& out);
+  std::size_t readTag(const unsigned char* bytes, std::size_t at, std::size_t size, JoinedText& out);
+  // An attribute's name read on from `at`: false when `bytes` end first.
+  bool attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size);
+  // An attribute's quoted value read on from `at` up to its closing quote:
+  // false when `bytes` end first.
+  bool valueRead(const unsigned char* bytes, std::size_t& at, std::size_t size);
   Element elementOf() const;
 
   PartReading reading_ = PartReading::Office;
