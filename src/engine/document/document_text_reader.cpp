@@ -57,7 +57,7 @@ bool DocumentTextReader::open(ByteSource& file) {
   if (kind_ == DocumentKind::None) return false;
 
   parts_ = textPartsOf(kind_, entries_);
-  input_.resize(PieceSize);
+  input_.resize(InputSize);
   inflated_.resize(PieceSize);
   dataOffsets_.clear();
   for (const TextPart& part : parts_) {

@@ -100,9 +100,9 @@ bool XmlTextReader::collecting() const {
   return reading_ == PartReading::OpenDocument ? paragraphDepth_ > 0 : textDepth_ > 0;
 }
 
-XmlTextReader::Element XmlTextReader::elementOf() const {
-  if (nameLength_ > NameRoom) return Element::Other;
-  const std::string_view name = localName(name_, nameLength_);
+XmlTextReader::Element XmlTextReader::elementOf(const char* full, std::size_t length) const {
+  if (length > NameRoom) return Element::Other;
+  const std::string_view name = localName(full, length);
   if (reading_ == PartReading::OpenDocument) {
     if (name == "p") return Element::P;
     if (name == "h") return Element::H;
@@ -148,8 +148,8 @@ XmlTextReader::Element XmlTextReader::elementOf() const {
   return Element::Other;
 }
 
-void XmlTextReader::nameDone() {
-  element_ = elementOf();
+void XmlTextReader::nameDone(const char* name, std::size_t length) {
+  element_ = elementOf(name, length);
   cellIsIndex_ = element_ == Element::C ? false : cellIsIndex_;
   blanks_ = 1;
 }
@@ -316,7 +316,9 @@ void XmlTextReader::referenceDone(JoinedText& out) {
 bool XmlTextReader::attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size) {
   std::size_t end = at;
   while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
-  appendBounded(attribute_, attributeLength_, bytes + at, end - at);
+  // Other tags' attribute names are never looked at, so never kept.
+  if (element_ == Element::C || element_ == Element::S)
+    appendBounded(attribute_, attributeLength_, bytes + at, end - at);
   at = end;
   if (at == size) return false;
   // Only a cell's t and text:s's c are ever read; other tags' attributes are
@@ -371,17 +373,27 @@ std::size_t XmlTextReader::readTag(const unsigned char* bytes, std::size_t at, s
           bangLength_ = 0;
           state_ = State::Bang;
         } else {
-          name_[nameLength_++] = static_cast<char>(c);
+          // A start tag's name holds its first byte whatever it is.
+          --at;
+          nameTakesFirst_ = true;
           state_ = State::Name;
         }
         break;
       case State::Name: {
-        std::size_t end = at;
+        std::size_t end = at + (nameTakesFirst_ ? 1 : 0);
+        nameTakesFirst_ = false;
         while (end < size && !nameEnds.tag[bytes[end]]) ++end;
+        if (end < size && nameLength_ == 0) {
+          // The whole name here: told from these bytes, never copied.
+          nameDone(reinterpret_cast<const char*>(bytes + at), end - at);
+          at = end;
+          state_ = endTag_ ? State::EndTag : State::InTag;
+          break;
+        }
         appendBounded(name_, nameLength_, bytes + at, end - at);
         at = end;
         if (at < size) {
-          nameDone();
+          nameDone(name_, nameLength_);
           state_ = endTag_ ? State::EndTag : State::InTag;
         }
         break;
