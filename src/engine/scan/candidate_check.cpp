@@ -106,6 +106,7 @@ class HeldBytes : public ByteSource {
     std::memcpy(buffer, bytes_ + offset, n);
     return n;
   }
+  const unsigned char* held() const override { return bytes_; }
 
  private:
   const unsigned char* bytes_;
