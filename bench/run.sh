@@ -151,6 +151,15 @@ IFS=$'\t' read -r _ _ _ _ _ stop_secs _ < <(wine "$scan_bench" "$stop_win" '*' $
 printf '  %.1f ms\n' "$(echo "$stop_secs * 1000" | bc -l)"
 
 echo
+echo "The answer to Escape through the real window, from the key's press at a random moment of a search that"
+echo "reads a large file until the Search button reads \"&Search\" again, ms (runs min median max):"
+start_xvfb
+stop_answer="$KESTRUNE_BUILD/win/bench/win/stop_answer_bench.exe"
+printf '  this build      %s\n' "$(wine "$stop_answer" $((RUNS * 10)) 2>/dev/null | tr -d '\r')"
+[ -z "$baseline_exe" ] ||
+  printf '  baseline        %s\n' "$(wine "$stop_answer" $((RUNS * 10)) "$baseline_exe" 2>/dev/null | tr -d '\r')"
+
+echo
 echo "A periodic text (Zq repeated, then e; periodic-N: N characters) against a file of Zq: the scan, and the"
 echo "time a stop asked 0.03 s into a scan of the 20 MiB file takes to be answered (stop), seconds:"
 for search in "periodic-2m|periodic-29999" "periodic-20m|periodic-999"; do
@@ -245,3 +254,11 @@ echo "Lowering in a multi-byte code page, i686 under Wine, 16 MiB of mixed text:
 for locale in $CHINESE_LOCALE hi_IN.UTF-8; do
   run_in_locale "$locale" wine "$KESTRUNE_BUILD/win/bench/win/lowering_bench.exe" 2>/dev/null | tr -d '\r' | sed 's/^/  /'
 done
+echo
+echo "The tip beside a row, warm cache, first match at the end of the first MiB, median and most of $RUNS, ms:"
+echo "  read: the line read in-process; shown: pointer on the row until the tooltip shows the line, less the hover time"
+printf '  %-10s %8s %8s %8s %8s\n' file read 'most' shown 'most'
+wine "$KESTRUNE_BUILD/win/bench/win/tip_bench.exe" "$RUNS" 2>/dev/null | tr -d '\r' |
+  while IFS=$'\t' read -r file read readMost shown shownMost; do
+    printf '  %-10s %8s %8s %8s %8s\n' "$file" "$read" "$readMost" "$shown" "$shownMost"
+  done

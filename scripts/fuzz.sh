@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib.sh
 seconds=${1:-3}
 build_native
-for target in list_file number_text profile_text form_finder document; do
+for target in list_file number_text profile_text form_finder document match_line; do
   work="$KESTRUNE_BUILD/fuzz/corpus/$target"
   mkdir -p "$work"
   log "fuzzing $target for ${seconds}s"

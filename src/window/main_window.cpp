@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/scan/scan.h"
 #include "engine/scan/search.h"
 #include "window/controls.h"
 #include "window/cue_banners.h"
@@ -11,6 +12,7 @@
 #include "window/open_result.h"
 #include "window/result_keys.h"
 #include "window/result_menu.h"
+#include "window/result_tip.h"
 #include "window/search_report.h"
 #include "window/settings_routine.h"
 #include "window/stop_button.h"
@@ -69,6 +71,8 @@ void setIcon(HINSTANCE instance, WPARAM which, int size) {
 // search closes the window once it has ended, as the close command does.
 // What the search had to say is said once the button reads "&Search" again.
 void searchWithCallbackDetached() {
+  ResultTip* const tip = ResultTip::of(MainWindow);
+  if (tip) tip->searchStarts();
   const Callback callback = attachedCallback(MainWindow);
   attachCallback(MainWindow, nullptr);
   StopInput stop;
@@ -80,6 +84,7 @@ void searchWithCallbackDetached() {
   if (!IsWindow(MainWindow)) return;
   attachCallback(MainWindow, callback);
   dropQueuedStopInput();
+  if (tip) tip->searchEnded(makeNeedle(TheSearchRequest));
   // A click on Stop from behind another window brings the window to the
   // front, as the click itself would have, had it been taken.
   if (stop.stoppedByButton() && GetForegroundWindow() != MainWindow) SetForegroundWindow(MainWindow);
@@ -159,17 +164,20 @@ void runMainWindow() {
   attachCallback(MainWindow, windowCallback);
   ShowWindow(MainWindow, SW_SHOW);
 
+  ResultTip tip;
   while (IsWindow(MainWindow)) {
     MSG message;
     if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       Sleep(1);
       continue;
     }
+    if (tip.beforeDispatch(message)) continue;
     if (takeResultListKey(message)) continue;
     if (!IsDialogMessageW(MainWindow, &message)) {
       TranslateMessage(&message);
       DispatchMessageW(&message);
     }
+    tip.afterDispatch(message);
   }
 }
 
@@ -215,6 +223,11 @@ INT_PTR windowCallback(HWND, UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_DROPFILES:
       takeDroppedFolder(reinterpret_cast<HDROP>(wParam));
+      break;
+    case WM_ACTIVATEAPP:
+    case WM_ENTERSIZEMOVE:
+      // The tip stands on the screen, not in the window: it goes with it.
+      if (ResultTip* tip = ResultTip::of(MainWindow); tip && (message != WM_ACTIVATEAPP || !wParam)) tip->leave();
       break;
     default:
       break;

@@ -6,37 +6,30 @@
 #include <optional>
 
 #include "platform/file_path.h"
+#include "platform/utf16.h"
 #include "window/containing_folder.h"
 #include "window/main_window.h"
 #include "window/results.h"
 #include "window/shell_path.h"
+#include "window/type_class.h"
 
 namespace {
-
-// The extension of the path's last name, with its dot; empty without one.
-std::wstring extensionOf(const std::wstring& path) {
-  const std::size_t dot = path.rfind(L'.');
-  const std::size_t separator = path.rfind(L'\\');
-  if (dot == std::wstring::npos || (separator != std::wstring::npos && dot < separator)) return {};
-  return path.substr(dot);
-}
 
 // The file opened by the class of its type. Named, the shell does not go
 // through the file's folders by their long names, which Wine's shell cannot
 // do once they come to about a thousand characters (it crashes the program),
-// whatever form of the path it is given. The short name's extension may
-// differ from the real one (".KST" for ".kstest"): the real one's class keeps
-// its application. A file without an extension opens as the shell opens a
-// file of a type it does not know, through the class of unknown types and
-// its default verb ("Open with" on Windows).
+// whatever form of the path it is given. The class is the long path's: the
+// short name's extension may differ from the real one (".KST" for
+// ".kstest").
 void openShortFormOf(const std::wstring& path, const std::wstring& shortForm) {
-  const std::wstring extension = extensionOf(path);
-  const std::wstring type = extension.empty() ? L"Unknown" : extension;
+  const ClassOpening opening = classOpeningOf(toUtf16(path));
+  const std::wstring type = toSystemWide(opening.className);
+  const std::wstring verb = toSystemWide(opening.verb);
   SHELLEXECUTEINFOW request{};
   request.cbSize = sizeof request;
   request.fMask = SEE_MASK_CLASSNAME;
   request.hwnd = MainWindow;
-  request.lpVerb = extension.empty() ? nullptr : L"Open";
+  request.lpVerb = verb.empty() ? nullptr : verb.c_str();
   request.lpFile = shortForm.c_str();
   request.lpClass = type.c_str();
   request.nShow = SW_SHOWNORMAL;

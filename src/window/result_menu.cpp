@@ -9,6 +9,7 @@
 #include "window/control_ids.h"
 #include "window/main_window.h"
 #include "window/open_result.h"
+#include "window/result_tip.h"
 
 namespace {
 
@@ -39,13 +40,14 @@ std::optional<POINT> menuPlace(HWND list, LPARAM where) {
 
 }  // namespace
 
-HMENU makeResultMenu() {
+HMENU makeResultMenu(bool lineToCopy) {
   const HMENU menu = CreatePopupMenu();
   if (!menu) return nullptr;
   AppendMenuW(menu, MF_STRING, OpenItem, L"&Open");
   AppendMenuW(menu, MF_STRING, OpenFolderItem, L"Open containing &folder");
   AppendMenuW(menu, MF_STRING, CopyPathItem, L"&Copy path");
   AppendMenuW(menu, MF_STRING, CopyAllPathsItem, L"Copy &all paths");
+  AppendMenuW(menu, MF_STRING | (lineToCopy ? 0 : MF_GRAYED), CopyLineItem, L"Copy matching &line");
   SetMenuDefaultItem(menu, OpenItem, FALSE);
   return menu;
 }
@@ -55,7 +57,8 @@ void showResultMenu(HWND from, LPARAM where) {
   if (from != list || !list) return;
   const std::optional<POINT> place = menuPlace(list, where);
   if (!place) return;
-  const UniqueMenu menu(makeResultMenu());
+  ResultTip* const tip = ResultTip::of(MainWindow);
+  const UniqueMenu menu(makeResultMenu(tip && tip->canCopyMatchingLine()));
   if (!menu.get()) return;
   // The choice comes back here rather than as a command, so that the
   // menu's items never meet the controls' identifiers.
@@ -73,6 +76,9 @@ void showResultMenu(HWND from, LPARAM where) {
       break;
     case CopyAllPathsItem:
       copyAllPaths();
+      break;
+    case CopyLineItem:
+      if (tip) tip->copyMatchingLine();
       break;
     default:
       break;

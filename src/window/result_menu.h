@@ -1,10 +1,16 @@
 #pragma once
-// The menu on a result: open it, show it in its folder, copy its path or
-// every row's.
+// The menu on a result: open it, show it in its folder, copy its path,
+// every row's, or the line where its file holds the text.
 #include <windows.h>
 
 // The menu's items, as TrackPopupMenu returns them.
-enum ResultMenuItem : UINT { OpenItem = 1, OpenFolderItem = 2, CopyPathItem = 3, CopyAllPathsItem = 4 };
+enum ResultMenuItem : UINT {
+  OpenItem = 1,
+  OpenFolderItem = 2,
+  CopyPathItem = 3,
+  CopyAllPathsItem = 4,
+  CopyLineItem = 5
+};
 
 // Owns a menu and destroys it when it goes out of scope.
 class UniqueMenu {
@@ -21,8 +27,9 @@ class UniqueMenu {
   HMENU menu_;
 };
 
-// The menu's four items, "&Open" the default one, as a double-click opens.
-HMENU makeResultMenu();
+// The menu's five items, "&Open" the default one, as a double-click opens;
+// "Copy matching &line" only where the search had a text.
+HMENU makeResultMenu(bool lineToCopy = true);
 
 // Answers WM_CONTEXTMENU from `from` at screen point `where` (-1 from the
 // keyboard): on a row of the result list that row is selected and the menu

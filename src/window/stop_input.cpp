@@ -4,10 +4,9 @@
 
 #include "window/control_ids.h"
 #include "window/main_window.h"
+#include "window/stop_rules.h"
 
 namespace {
-constexpr ULONGLONG LookEveryMs = 15;
-
 constexpr SHORT DownNow = static_cast<SHORT>(0x8000);
 constexpr SHORT PressedSinceLastRead = 0x0001;
 
@@ -31,16 +30,16 @@ bool altDownOrPressed() {
 HWND searchButton() { return GetDlgItem(MainWindow, IDC_SEARCH_BUTTON); }
 }  // namespace
 
-StopInput::FreshKey::FreshKey(int key) : key_(key), seenUp_((GetAsyncKeyState(key) & DownNow) == 0) {}
+// The thread's own key state is that of the message that started the
+// search: it holds that message's key down, however old the other read is.
+StopInput::FreshKey::FreshKey(int key)
+    : key_(key),
+      began_(GetTickCount64()),
+      rule_((GetAsyncKeyState(key) & DownNow) != 0 || (GetKeyState(key) & DownNow) != 0) {}
 
 bool StopInput::FreshKey::pressed() {
   const SHORT state = GetAsyncKeyState(key_);
-  if (!seenUp_) {
-    // A press since the last read of a key that is up now was a new one.
-    seenUp_ = (state & DownNow) == 0;
-    return seenUp_ && (state & PressedSinceLastRead);
-  }
-  return (state & (DownNow | PressedSinceLastRead)) != 0;
+  return rule_.pressed((state & DownNow) != 0, (state & PressedSinceLastRead) != 0, GetTickCount64() - began_);
 }
 
 StopInput::StopInput() : primaryButton_(primaryMouseButton()) {
@@ -50,36 +49,37 @@ StopInput::StopInput() : primaryButton_(primaryMouseButton()) {
 bool StopInput::stopRequested() {
   if (stop_) return true;
   const ULONGLONG now = GetTickCount64();
-  if (now - lastLook_ < LookEveryMs) return false;
+  if (!stopLookDue(now, lastLook_)) return false;
   lastLook_ = now;
   look();
   return stop_;
 }
 
 void StopInput::look() {
-  const bool escape = downOrPressed(VK_ESCAPE);
+  StopLook seen;
+  seen.escape = downOrPressed(VK_ESCAPE);
   const bool click = downOrPressed(primaryButton_);
-  const bool f4 = downOrPressed(VK_F4);
-  const bool alt = altDownOrPressed();
-  const bool space = space_.pressed();
-  const bool enter = enter_.pressed();
-  const bool letterS = letterS_.pressed();
+  seen.f4 = downOrPressed(VK_F4);
+  seen.alt = altDownOrPressed();
+  seen.space = space_.pressed();
+  seen.enter = enter_.pressed();
+  seen.letterS = letterS_.pressed();
   POINT at{};
   const HWND under = click && GetCursorPos(&at) ? WindowFromPoint(at) : nullptr;
   // The click reached the button wherever the pointer is on it: no other
   // window covers it there.
-  byButton_ = under && under == searchButton();
-  if (GetForegroundWindow() != MainWindow) {
-    stop_ = byButton_;
-    return;
+  seen.clickOnStopButton = under && under == searchButton();
+  seen.mainWindowInFront = GetForegroundWindow() == MainWindow;
+  if (seen.mainWindowInFront) {
+    // The system's own hit test of the frame tells the close box; the window
+    // procedure's answer comes from the dialog's defaults during a search.
+    seen.clickOnCloseBox =
+        under == MainWindow && SendMessageW(MainWindow, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) == HTCLOSE;
+    // The focus stays where it was when the search began: no message moves it.
+    seen.stopButtonFocused = GetFocus() == searchButton();
   }
-  // The system's own hit test of the frame tells the close box; the window
-  // procedure's answer comes from the dialog's defaults during a search.
-  close_ = under == MainWindow && SendMessageW(MainWindow, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) == HTCLOSE;
-  close_ = close_ || (f4 && alt);
-  // The focus stays where it was when the search began: no message moves it.
-  const bool buttonFocused = GetFocus() == searchButton();
-  const bool keyOnButton = (space || enter) && buttonFocused && !alt;
-  byButton_ = byButton_ || keyOnButton || (letterS && alt);
-  stop_ = escape || byButton_ || close_;
+  const StopVerdict verdict = stopVerdict(seen);
+  stop_ = verdict.stop;
+  close_ = verdict.close;
+  byButton_ = verdict.byButton;
 }

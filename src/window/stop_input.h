@@ -6,8 +6,11 @@
 // mouse's state; their own messages wait in the queue. Keys count only while
 // the main window is in front, since they then go to it; a click counts
 // wherever the pointer is on the program's own Stop button, whichever window
-// is in front, since the click reached that button.
+// is in front, since the click reached that button. Which presses count is
+// the plain rule of stop_rules.h; this reads them from the system.
 #include <windows.h>
+
+#include "window/stop_rules.h"
 
 class StopInput {
  public:
@@ -26,17 +29,18 @@ class StopInput {
   bool stoppedByButton() const { return byButton_; }
 
  private:
-  // A key that counts once it has been seen up since the search began.
+  // A key that counts only for presses made during the search.
   class FreshKey {
    public:
     explicit FreshKey(int key);
-    // Down now, or pressed since the last read; never while still held from
-    // before the search.
+    // Down now, or pressed since the last read; never for the press that
+    // started the search.
     bool pressed();
 
    private:
     int key_;
-    bool seenUp_;
+    ULONGLONG began_;
+    FreshKeyRule rule_;
   };
 
   void look();

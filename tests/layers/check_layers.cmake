@@ -1,17 +1,18 @@
 cmake_minimum_required(VERSION 3.20)
 # Fails when a source file includes a header of a folder that it must not
 # know: window -> engine -> platform, window -> settings -> platform; inside
-# the engine, scan -> match, scan -> listing and scan -> document, and a file of the engine
-# lies in one of those parts.
+# the engine, scan -> match, scan -> listing, scan -> document and tip ->
+# scan, and a file of the engine lies in one of those parts.
 set(allowed_platform platform)
 set(allowed_engine engine platform)
 set(allowed_settings settings platform)
 set(allowed_window window engine settings platform)
-set(engine_parts match listing document scan)
+set(engine_parts match listing document scan tip)
 set(allowed_engine_match match)
 set(allowed_engine_listing listing)
 set(allowed_engine_document document)
 set(allowed_engine_scan scan match listing document)
+set(allowed_engine_tip tip scan match listing document)
 
 set(faults "")
 foreach(folder platform engine settings window)

@@ -754,3 +754,91 @@ FormFinder::Kernel FormFinder::kernelFor(const VectorSets& sets) {
   if (sets.avx2) return Kernel::Avx2;
   return sets.sse2 ? Kernel::Sse2 : Kernel::Scalar;
 }
+
+namespace {
+
+constexpr std::size_t NoEnd = static_cast<std::size_t>(-1);
+
+// The end of a match of `form` that begins at `start`, or NoEnd.
+template <FormKind K>
+std::size_t matchEndAt(const Form& form, const unsigned char* b, std::size_t size, std::size_t start,
+                       const LowerMap& fold, const UnitLowering* lowering) {
+  std::size_t at = start;
+  for (const std::uint32_t symbol : form.symbols) {
+    const Symbol s = symbolAt<K>(b, size, at, fold, lowering);
+    if (s.length == 0 || s.value != symbol) return NoEnd;
+    at += s.length;
+  }
+  return at;
+}
+
+struct Span {
+  std::size_t start = 0, end = 0;
+};
+
+// The form's first match from `from` on, by its linear matcher. That matcher
+// names a match by its end; a form whose matches differ in length (a UTF-8
+// character of two lengths) finds its start among the lengths it may have.
+template <FormKind K, class Accept>
+std::optional<Span> firstOfForm(const Form& form, const unsigned char* b, std::size_t size, std::size_t from,
+                                const LowerMap& fold, const UnitLowering* lowering, const Accept& accept) {
+  std::optional<Span> found;
+  linearFrom<K>(form, b, size, from, fold, lowering, [&](std::size_t named) {
+    const std::size_t end = named + form.longest;  // undoes the matcher's subtraction, wrapped or not
+    const std::size_t lowest = end >= form.longest ? std::max(from, end - form.longest) : from;
+    for (std::size_t s = lowest; s + form.shortest <= end; ++s)
+      if (matchEndAt<K>(form, b, size, s, fold, lowering) == end && accept(s)) {
+        found = Span{s, end};
+        return true;
+      }
+    return false;
+  });
+  return found;
+}
+
+}  // namespace
+
+std::optional<FormFinder::Match> FormFinder::firstIn(const Piece& piece) const {
+  if (empty_ || !foundIn(piece)) return std::nullopt;
+  std::optional<Match> first;
+  auto keep = [&first](const std::optional<Span>& span, FormKind kind) {
+    if (span && (!first || span->start < first->start)) first = Match{span->start, span->end, kind};
+  };
+  const auto any = [](std::size_t) { return true; };
+  for (const Form& f : forms_) {
+    switch (f.kind) {
+      case FormKind::Ansi: {
+        const unsigned char* const b = piece.ansiBytes ? piece.ansiBytes : piece.bytes;
+        const std::size_t from = doubleByte_ ? piece.ansiFrom : 0;
+        std::size_t knownStart = from;
+        const auto onCharacterStart = [&](std::size_t at) {
+          if (!doubleByte_) return true;
+          if (isCharacterStartAfter(b, knownStart, at, facts_)) return true;
+          knownStart = at + 1;
+          // As the scan confirms: in a UTF-8 file after any whole character.
+          return ansiAlsoUtf8_ && endsWithUtf8Character(piece.bytes, 0, at);
+        };
+        keep(firstOfForm<FormKind::Ansi>(f, b, piece.size, from, ansiFold_, lowering_, onCharacterStart), f.kind);
+        break;
+      }
+      case FormKind::Utf8:
+        keep(firstOfForm<FormKind::Utf8>(f, piece.bytes, piece.size, 0, ansiFold_, lowering_, any), f.kind);
+        break;
+      case FormKind::Utf16Le:
+      case FormKind::Utf16Be: {
+        const bool big = f.kind == FormKind::Utf16Be;
+        if (big != (piece.order == UnitOrder::BigEndian)) break;
+        // A marked file's units stand at the mark's parity; elsewhere at either.
+        const int parity = piece.order == UnitOrder::Unmarked ? -1 : static_cast<int>(piece.fileOffset & 1);
+        for (std::size_t from = 0; from < 2; ++from) {
+          if (parity >= 0 && static_cast<int>(from) != parity) continue;
+          keep(big ? firstOfForm<FormKind::Utf16Be>(f, piece.bytes, piece.size, from, ansiFold_, lowering_, any)
+                   : firstOfForm<FormKind::Utf16Le>(f, piece.bytes, piece.size, from, ansiFold_, lowering_, any),
+               f.kind);
+        }
+        break;
+      }
+    }
+  }
+  return first;
+}

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/match/text_forms.h"
@@ -99,6 +100,15 @@ class FormFinder {
   // For tests: the forms searched in a file of this order.
   std::vector<FormKind> formsFor(UnitOrder order) const;
   const Form* form(FormKind kind) const;
+
+  // Where the earliest match of any form begins and ends in a piece, and in
+  // which form: the vector scan tells whether the piece holds one, and each
+  // form's linear matcher then finds its first, once per file.
+  struct Match {
+    std::size_t start = 0, end = 0;  // in the piece
+    FormKind kind = FormKind::Ansi;
+  };
+  std::optional<Match> firstIn(const Piece& piece) const;
 
   // How much confirming candidates may cost in a piece before a form goes
   // on with its linear matcher: `perByte` times the piece's size, plus

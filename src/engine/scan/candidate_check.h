@@ -36,6 +36,14 @@ class CandidateCheck {
   // one that cannot be read does not, nor one whose read `stopAsked` ended.
   bool holdsNeedle(const std::wstring& path, const StopAsked& stopAsked = {});
 
+  // The search through the pieces of one file, and its finder, for those
+  // that want more of a file than whether it holds the needle.
+  StreamSearch& search() { return search_; }
+  const FormFinder& finder() const { return finder_; }
+  // The same for a document's text.
+  StreamSearch& documentSearch() { return documentSearch_; }
+  const FormFinder& documentFinder() const { return documentFinder_; }
+
  private:
   StreamSearch::LowerFn wholeCharacterLowering();
   enum class DocumentVerdict { Found, NotFound, Unreadable };

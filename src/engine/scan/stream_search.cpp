@@ -17,6 +17,45 @@ StreamSearch::StreamSearch(const FormFinder& finder, std::size_t pieceSize, Lowe
 
 bool StreamSearch::found(std::uint64_t size, const ReadFn& read) {
   if (finder_.empty()) return true;
+  return walk(size, read, [this](const Piece& piece, std::size_t) { return finder_.foundIn(piece); });
+}
+
+std::optional<StreamSearch::FileMatch> StreamSearch::firstMatch(std::uint64_t size, const ReadFn& read,
+                                                                const PassedFn& passed) {
+  if (finder_.empty()) return std::nullopt;
+  std::optional<FileMatch> match;
+  std::uint64_t heard = 0;  // bytes of the file told to `passed`
+  const auto tell = [&](const Piece& piece, std::uint64_t to) {
+    if (passed && to > heard) passed(piece.bytes + (heard - piece.fileOffset), static_cast<std::size_t>(to - heard));
+    heard = std::max(heard, to);
+  };
+  // A match of a longer form that begins earlier may still end past the
+  // piece that holds the first match found: the earliest is known once the
+  // bytes reach as far as any match beginning before it could.
+  const std::uint64_t longest = std::max<std::size_t>(finder_.longestMatch(), 1);
+  std::optional<FileMatch> earliest;
+  walk(size, read, [&](const Piece& piece, std::size_t keep) {
+    const std::uint64_t pieceEnd = piece.fileOffset + piece.size;
+    if (const std::optional<FormFinder::Match> m = finder_.firstIn(piece)) {
+      const FileMatch found{piece.fileOffset + m->start, piece.fileOffset + m->end, m->kind, piece.order};
+      if (!earliest || found.start < earliest->start) earliest = found;
+    }
+    if (earliest && (pieceEnd >= size || pieceEnd + 1 >= earliest->start + longest)) {
+      match = earliest;
+      tell(piece, match->start);
+      return true;
+    }
+    // No match begins before the kept bytes: they are where the next may.
+    std::uint64_t told = piece.fileOffset + (piece.size - keep);
+    if (earliest) told = std::min(told, earliest->start);
+    tell(piece, told);
+    return false;
+  });
+  return match;
+}
+
+template <class Test>
+bool StreamSearch::walk(std::uint64_t size, const ReadFn& read, const Test& test) {
   const std::size_t longest = std::max<std::size_t>(finder_.longestMatch(), 1);
   // Double-byte text keeps at least one byte, whose character start is known,
   // so that the next piece knows where its first character begins.
@@ -56,7 +95,7 @@ bool StreamSearch::found(std::uint64_t size, const ReadFn& read) {
     const std::size_t end = searched + ready;
     const std::size_t keep = std::min(overlap, end);
     const Piece piece{bytes, ansi, end, fileOffset, from, order};
-    if (finder_.foundIn(piece)) return true;
+    if (test(piece, keep)) return true;
     if (onCharacterStarts_ && keep > 0 && end - keep >= from)
       // The kept bytes begin with a character, or with the second byte of
       // one; where nothing moves, nothing changes.

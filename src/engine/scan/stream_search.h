@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/match/form_finder.h"
@@ -30,7 +31,22 @@ class StreamSearch {
   // Whether the first `size` bytes that `read` yields hold the text.
   bool found(std::uint64_t size, const ReadFn& read);
 
+  // Where the first match of any form begins and ends in the file, and in
+  // which form; reading ends with the piece that holds it. `passed` hears
+  // every byte before the match once, in order, as the file holds them.
+  struct FileMatch {
+    std::uint64_t start = 0, end = 0;
+    FormFinder::FormKind kind = FormFinder::FormKind::Ansi;
+    UnitOrder order = UnitOrder::Unmarked;
+  };
+  using PassedFn = std::function<void(const unsigned char* bytes, std::size_t count)>;
+  std::optional<FileMatch> firstMatch(std::uint64_t size, const ReadFn& read, const PassedFn& passed = {});
+
  private:
+  // Hands every piece to `test(piece, keep)`, which answers whether to end.
+  template <class Test>
+  bool walk(std::uint64_t size, const ReadFn& read, const Test& test);
+
   const FormFinder& finder_;
   std::size_t pieceSize_;
   LowerFn lower_;

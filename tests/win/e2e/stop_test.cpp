@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "harness/files.h"
 #include "harness/kestrune_app.h"
@@ -75,16 +76,31 @@ class StopTest : public testing::Test {
   }
   std::wstring appFolder() const { return root / L"app"; }
 
-  // A program in front, its inputs set for a search of the large tree, the
-  // focus in the text box, where Enter starts it.
-  void inFront(const Kestrune& app) const {
+  // A program in front, its inputs set for a search of the large tree (or
+  // of `folder` for `patterns`), the focus in the text box, where Enter
+  // starts it.
+  void inFront(const Kestrune& app) const { inFront(app, tree, L"*.txt"); }
+  void inFront(const Kestrune& app, const std::wstring& folder, const std::wstring& patterns) const {
     SetForegroundWindow(app.window());
     app.setText(IDC_SEARCH_TEXT, L"hit");
-    app.setText(IDC_FILE_PATTERNS, L"*.txt");
-    app.setText(IDC_FOLDER, tree);
+    app.setText(IDC_FILE_PATTERNS, patterns);
+    app.setText(IDC_FOLDER, folder);
     app.focus(IDC_SEARCH_TEXT);
     app.settle();
     ASSERT_EQ(GetForegroundWindow(), app.window());
+  }
+
+  // A search that cannot end by itself while a test drives it, so that a
+  // key meant to stop it never reaches an idle window instead: "a.txt", a
+  // match, listed first, then a file of a terabyte that takes no room,
+  // whose zeros take minutes to read. The search of `endlessFolder()` for
+  // `EndlessPatterns`; its one row.
+  std::wstring endlessFolder() const { return root / L"endless"; }
+  static constexpr wchar_t EndlessPatterns[] = L"a.txt endless.bin";
+  std::wstring makeEndlessSearch() const {
+    const std::wstring first = putFile(endlessFolder(), L"a.txt", "a hit");
+    makeSparseFile(endlessFolder() + L"\\endless.bin", 1LL << 40);
+    return first;
   }
 
   TempFolder root;
@@ -120,7 +136,10 @@ TEST_F(StopTest, TheStopButtonStopsTheSearchKeepsItsRowsAndItsPressStartsNoOther
     if (press == Press::HeldToTheEnd) holdMouseButton(false);
     ASSERT_TRUE(ended) << "the click did not stop the search";
     // A key given after the release is taken after it: once the focus has
-    // moved, the release has been taken too.
+    // moved, the release has been taken too. Given once the window has
+    // settled, past the dropping of the button's queued input, which would
+    // drop the key too.
+    app.settle();
     const HWND focus = app.focused();
     tapKeys({VK_TAB});
     ASSERT_TRUE(waitFor([&] { return app.focused() != focus; }, Patience));
@@ -161,46 +180,131 @@ const char* nameOf(StopKey key) {
 }
 
 // Once a search has stopped, no other starts from input that waited in the
-// queue: the button keeps its caption for a while, and not every row came.
-void expectNoSearchAfterTheStop(const Kestrune& app) {
-  EXPECT_FALSE(waitFor([&] { return searching(app); }, 1500)) << "a new search started after the stop";
+// queue. Input is taken in the order given: once a key given after the stop
+// has been taken (the focus moved on), so has every earlier one, and a
+// search that one started would still be reading the large file. The key is
+// given once the window has settled, past the dropping of the queued input
+// (whose look at the queue already answers a message), which would drop it
+// too.
+void expectNoSearchAfterTheStop(const Kestrune& app, const Rows& rowsFoundSoFar) {
+  ASSERT_TRUE(waitFor([&] { return GetForegroundWindow() == app.window(); }, Patience)) << "the window is not in front";
+  app.settle();
+  const HWND focus = app.focused();
+  tapKeys({VK_TAB});
+  ASSERT_TRUE(waitFor([&] { return app.focused() != focus || searching(app); }, Patience)) << "the Tab was not taken";
+  ASSERT_FALSE(searching(app)) << "a new search started after the stop";
   EXPECT_EQ(app.caption(IDC_SEARCH_BUTTON), L"&Search");
   EXPECT_TRUE(app.answers());
-  const LRESULT rows = rowCount(app);
-  EXPECT_GT(rows, 0) << "the rows found so far are kept";
-  EXPECT_LT(rows, LargeTreeMatches) << "a new search listed everything";
+  EXPECT_EQ(app.rows(), rowsFoundSoFar) << "the rows found so far are kept";
 }
 
 TEST_F(StopTest, SpaceEnterOrAltSOnTheStopButtonStopTheSearchAndStartNoOther) {
-  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+  const std::wstring first = makeEndlessSearch();
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
-  inFront(app);
+  inFront(app, endlessFolder(), EndlessPatterns);
   for (const StopKey key : {StopKey::Space, StopKey::Enter, StopKey::AltS}) {
     SCOPED_TRACE(nameOf(key));
-    // Enter on the button starts the search, the key still down as it runs
-    // for a user's; Alt+S works wherever the focus is.
+    // Enter on the button starts the search; Alt+S works wherever the focus
+    // is.
     app.focus(key == StopKey::AltS ? IDC_SEARCH_TEXT : IDC_SEARCH_BUTTON);
     app.pressKey(VK_RETURN);
     ASSERT_TRUE(waitFor([&] { return searching(app) && !aRowIsDrawn(app); }, Patience))
         << "the last search's rows still show";
     ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
     ASSERT_FALSE(app.answers()) << "the search ended by itself";
+    ASSERT_EQ(GetForegroundWindow(), app.window());
     if (key == StopKey::Space) tapKeys({VK_SPACE});
     if (key == StopKey::Enter) tapKeys({VK_RETURN});
     if (key == StopKey::AltS) tapKeys({VK_MENU, 'S'});
     ASSERT_TRUE(waitFor([&] { return app.answers(); }, 10000)) << "the key did not stop the search";
-    expectNoSearchAfterTheStop(app);
+    expectNoSearchAfterTheStop(app, Rows{first});
     EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
   }
   EXPECT_EQ(app.close(), 0u);
 }
 
-TEST_F(StopTest, AClickOnStopWithAnotherWindowInFrontStopsTheSearchAndStartsNoOther) {
-  if (tree.empty()) GTEST_SKIP() << "run through scripts/with-fixtures.sh";
+// Keys that are no stop, as the keyboard gives them during a search.
+struct NoStopKey {
+  const char* name;
+  WORD key;
+};
+
+// Longer than any answer to a stop (a tenth of a second, promised): a search
+// still running this long after a key was given was not stopped by it.
+constexpr DWORD LongerThanAStopsAnswer = 500;
+
+bool stillRunningAfterAWhile(const Kestrune& app) {
+  // The caption is read without a message: "&Search" again once the search
+  // has stopped, nothing once the window is gone.
+  return !waitFor([&] { return !searching(app); }, LongerThanAStopsAnswer);
+}
+
+// Keys that start a search, given from a control.
+struct StartKeys {
+  const char* name;
+  int focus;
+  std::vector<WORD> keys;  // pressed in order, let go in the reverse order
+  DWORD heldMs;
+};
+
+// S and F4 without Alt, and Space or Enter while the focus is off the Stop
+// button, stop nothing and close nothing; nor do the keys that started the
+// search, held down as a person holds them while it begins. (With the focus
+// on the result list, none of the first does anything once the search has
+// stopped; Enter from the text box would start another search.)
+TEST_F(StopTest, OtherKeysAndTheKeysThatStartedTheSearchStopNothing) {
+  const std::wstring first = makeEndlessSearch();
   Kestrune app(appFolder());
   ASSERT_TRUE(app.window());
-  inFront(app);
+  inFront(app, endlessFolder(), EndlessPatterns);
+
+  // The Search button's command, the focus left on the list.
+  app.focus(IDC_RESULTS);
+  PostMessageW(app.window(), WM_COMMAND, MAKEWPARAM(IDC_SEARCH_BUTTON, BN_CLICKED),
+               reinterpret_cast<LPARAM>(app.control(IDC_SEARCH_BUTTON)));
+  ASSERT_TRUE(waitFor([&] { return searching(app); }, Patience)) << "the search did not start";
+  ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+  for (const NoStopKey& press : {NoStopKey{"S without Alt", 'S'}, NoStopKey{"F4 without Alt", VK_F4},
+                                 NoStopKey{"Space on the list", VK_SPACE}, NoStopKey{"Enter on the list", VK_RETURN}}) {
+    SCOPED_TRACE(press.name);
+    ASSERT_EQ(GetForegroundWindow(), app.window());
+    tapKeys({press.key});
+    ASSERT_TRUE(stillRunningAfterAWhile(app)) << "the key stopped the search";
+  }
+  tapKeys({VK_ESCAPE});
+  ASSERT_TRUE(waitFor([&] { return app.answers(); }, Patience)) << "Escape did not stop the search";
+  EXPECT_TRUE(app.running()) << "the window closed";
+  expectNoSearchAfterTheStop(app, Rows{first});
+
+  // The keys that start a search, given as a person gives them: Enter on
+  // the Search button and Alt+S, which start it on the press, held a third
+  // of a second; Space on the button, which clicks it on the release.
+  for (const StartKeys& start : {StartKeys{"Enter held on the Search button", IDC_SEARCH_BUTTON, {VK_RETURN}, 300},
+                                 StartKeys{"Alt+S held", IDC_SEARCH_TEXT, {VK_MENU, 'S'}, 300},
+                                 StartKeys{"Space on the Search button", IDC_SEARCH_BUTTON, {VK_SPACE}, 100}}) {
+    SCOPED_TRACE(start.name);
+    app.focus(start.focus);
+    app.settle();
+    for (const WORD key : start.keys) holdKey(key, true);
+    // The length of the press itself, not a wait for the program.
+    Sleep(start.heldMs);
+    for (auto key = start.keys.rbegin(); key != start.keys.rend(); ++key) holdKey(*key, false);
+    ASSERT_TRUE(waitFor([&] { return searching(app); }, 10000)) << "no search runs";
+    EXPECT_TRUE(stillRunningAfterAWhile(app)) << "the keys that started the search stopped it";
+    ASSERT_TRUE(waitFor([&] { return aRowIsDrawn(app); }, Patience)) << "no row was drawn";
+    tapKeys({VK_ESCAPE});
+    ASSERT_TRUE(waitFor([&] { return app.answers(); }, Patience)) << "Escape did not stop the search";
+    expectNoSearchAfterTheStop(app, Rows{first});
+  }
+  EXPECT_EQ(app.close(), 0u);
+}
+
+TEST_F(StopTest, AClickOnStopWithAnotherWindowInFrontStopsTheSearchAndStartsNoOther) {
+  const std::wstring first = makeEndlessSearch();
+  Kestrune app(appFolder());
+  ASSERT_TRUE(app.window());
+  inFront(app, endlessFolder(), EndlessPatterns);
   const HWND button = app.control(IDC_SEARCH_BUTTON);
   const RECT buttonOnScreen = screenRect(button);
   app.pressKey(VK_RETURN);
@@ -216,8 +320,9 @@ TEST_F(StopTest, AClickOnStopWithAnotherWindowInFrontStopsTheSearchAndStartsNoOt
   movePointer(centreOf(buttonOnScreen));
   clickMouse();
   ASSERT_TRUE(waitFor([&] { return app.answers(); }, 10000)) << "the click did not stop the search";
-  expectNoSearchAfterTheStop(app);
-  EXPECT_EQ(GetForegroundWindow(), app.window()) << "the clicked window did not come to the front";
+  EXPECT_TRUE(waitFor([&] { return GetForegroundWindow() == app.window(); }, 5000))
+      << "the clicked window did not come to the front";
+  expectNoSearchAfterTheStop(app, Rows{first});
   EXPECT_TRUE(app.waitForItsChildren()) << "no interpreter is left running";
   EXPECT_EQ(app.close(), 0u);
 }

@@ -25,17 +25,22 @@ std::wstring menuText(HMENU menu, UINT item) {
   return text;
 }
 
-TEST(ResultMenuTest, HoldsOpenOpenContainingFolderCopyPathAndCopyAllPathsWithOpenTheDefault) {
+TEST(ResultMenuTest, HoldsOpenOpenContainingFolderCopyPathCopyAllPathsAndCopyMatchingLineWithOpenTheDefault) {
   const UniqueMenu menu(makeResultMenu());
   ASSERT_TRUE(menu.get());
-  ASSERT_EQ(GetMenuItemCount(menu.get()), 4);
-  const UINT items[] = {OpenItem, OpenFolderItem, CopyPathItem, CopyAllPathsItem};
-  const wchar_t* const texts[] = {L"&Open", L"Open containing &folder", L"&Copy path", L"Copy &all paths"};
-  for (int i = 0; i < 4; ++i) {
+  ASSERT_EQ(GetMenuItemCount(menu.get()), 5);
+  const UINT items[] = {OpenItem, OpenFolderItem, CopyPathItem, CopyAllPathsItem, CopyLineItem};
+  const wchar_t* const texts[] = {L"&Open", L"Open containing &folder", L"&Copy path", L"Copy &all paths",
+                                  L"Copy matching &line"};
+  for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(GetMenuItemID(menu.get(), i), items[i]);
     EXPECT_EQ(menuText(menu.get(), items[i]), texts[i]);
   }
   EXPECT_EQ(GetMenuDefaultItem(menu.get(), FALSE, 0), OpenItem);
+  EXPECT_FALSE(GetMenuState(menu.get(), CopyLineItem, MF_BYCOMMAND) & MF_GRAYED);
+  // Without a search text there is no line to copy.
+  const UniqueMenu withoutText(makeResultMenu(false));
+  EXPECT_TRUE(GetMenuState(withoutText.get(), CopyLineItem, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 // Every process start of this program, recorded instead of made.
