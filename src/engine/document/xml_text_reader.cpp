@@ -20,14 +20,11 @@ struct NameEnds {
 };
 constexpr NameEnds nameEnds;
 
-// Where `a` or `b` first stands in bytes[from, size), or size. Markup's
-// runs are short, so the first bytes are looked at one by one; longer ones a
-// word at a time (the C library's memchr is a call, and Wine's a byte loop).
-std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
-                       unsigned char b) {
+// Where `a` or `b` first stands in bytes[from, size), or size, a word at
+// a time (the C library's memchr is a call, and Wine's a byte loop).
+std::size_t findEitherOnward(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
+                             unsigned char b) {
   std::size_t at = from;
-  for (const std::size_t end = std::min(size, from + 16); at < end; ++at)
-    if (bytes[at] == a || bytes[at] == b) return at;
   constexpr std::uint32_t ones = 0x01010101u, highs = 0x80808080u;
   const std::uint32_t as = ones * a, bs = ones * b;
   for (; at + 4 <= size; at += 4) {
@@ -41,7 +38,17 @@ std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t
   return size;
 }
 
-std::size_t findByte(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char byte) {
+// The same, the first bytes looked at one by one where the search is made:
+// markup's runs (a value, an end tag's name) are short, and a call for each
+// costs more than the loop.
+inline std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
+                              unsigned char b) {
+  for (const std::size_t end = std::min(size, from + 16); from < end; ++from)
+    if (bytes[from] == a || bytes[from] == b) return from;
+  return from == size ? size : findEitherOnward(bytes, from, size, a, b);
+}
+
+inline std::size_t findByte(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char byte) {
   return findEither(bytes, from, size, byte, byte);
 }
 
@@ -313,7 +320,7 @@ void XmlTextReader::referenceDone(JoinedText& out) {
   out.text(bytes, utf8Encode(c, bytes));
 }
 
-bool XmlTextReader::attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size) {
+inline bool XmlTextReader::attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size) {
   std::size_t end = at;
   while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
   // Other tags' attribute names are never looked at, so never kept.
@@ -333,7 +340,7 @@ bool XmlTextReader::attributeNamed(const unsigned char* bytes, std::size_t& at, 
   return true;
 }
 
-bool XmlTextReader::valueRead(const unsigned char* bytes, std::size_t& at, std::size_t size) {
+inline bool XmlTextReader::valueRead(const unsigned char* bytes, std::size_t& at, std::size_t size) {
   const std::size_t end = findByte(bytes, at, size, quote_);
   if (wantedAttribute_) {
     for (std::size_t i = at; i < end; ++i) {
