@@ -10,7 +10,7 @@
 #include "engine/document/document_text_reader.h"
 #include "engine/match/form_finder.h"
 #include "engine/scan/stream_search.h"
-#include "platform/processor_vector_sets.h"
+#include "platform/vector_sets.h"
 #include "support/lower_maps.h"
 #include "support/zip_archives.h"
 
@@ -70,7 +70,7 @@ void textTest(benchmark::State& state, const std::string& kind, bool caseSensiti
   TextForms forms;
   forms.ansi = "kestrunezq";
   const FormFinder finder(forms, caseSensitive ? identityLowerMap() : asciiLowerMap(), CodePageFacts{}, nullptr,
-                          FormFinder::kernelFor(processorVectorSets()));
+                          FormFinder::kernelFor(VectorSets{.sse2 = true, .avx2 = __builtin_cpu_supports("avx2") != 0}));
   StreamSearch search(finder, 256 * 1024);
   DocumentTextReader reader;
   for (auto _ : state) {

@@ -204,7 +204,7 @@ window_row() {  # label folder patterns text [exe]
 }
 # corpus, patterns, text: the large trees with a text found nowhere, then the
 # searches that are fast already: a few files, an empty text, one pattern.
-for search in "big|*|$never" "mid|*|$never" "many|*|$never" "usr-include|*|$never" "few|*|$never" "few|*|" \
+for search in "big|*|$never" "mid|*|$never" "many|*|$never" "documents|*|$never" "usr-include|*|$never" "few|*|$never" "few|*|" \
   "usr-include|*|" "usr-include|*.h|$never"; do
   IFS='|' read -r corpus patterns text <<<"$search"
   if [ "$corpus" = usr-include ]; then dir=/usr/include; else dir="$corpora/$corpus"; fi

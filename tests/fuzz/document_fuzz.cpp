@@ -30,23 +30,34 @@ std::string archiveOf(const std::uint8_t* data, std::size_t size) {
   }
 }
 
+// The text read, or "unopened": read as a file's bytes or as bytes held in
+// memory.
+std::string textOf(const std::string& archive, bool held) {
+  MemoryBytes bytes(archive);
+  bytes.offersHeld = held;
+  DocumentTextReader reader;
+  std::string text = "unopened";
+  if (reader.open(bytes)) {
+    text.clear();
+    // A small buffer, so that held-back blanks and full buffers are met.
+    unsigned char buffer[64];
+    for (int calls = 0; !reader.atEnd(); ++calls) {
+      if (calls > 1000000) std::abort();  // it must end
+      text.append(reinterpret_cast<const char*>(buffer), reader.read(buffer, sizeof buffer));
+    }
+    // No more text than the blanks of one element per byte could give.
+    if (text.size() > (archive.size() + 1) * (XmlTextReader::MostBlanks + 1) + 64) std::abort();
+    if (reader.failed()) text += "|failed";
+  }
+  if (bytes.outside) std::abort();
+  return text;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string archive = archiveOf(data, size);
-  MemoryBytes bytes(archive);
-  DocumentTextReader reader;
-  if (reader.open(bytes)) {
-    // A small buffer, so that held-back blanks and full buffers are met.
-    unsigned char buffer[64];
-    std::uint64_t text = 0;
-    for (int calls = 0; !reader.atEnd(); ++calls) {
-      if (calls > 1000000) std::abort();  // it must end
-      text += reader.read(buffer, sizeof buffer);
-    }
-    // No more text than the blanks of one element per byte could give.
-    if (text > (archive.size() + 1) * (XmlTextReader::MostBlanks + 1) + 64) std::abort();
-  }
-  if (bytes.outside) std::abort();
+  // Bytes in memory are inflated where they stand, and read the same.
+  if (textOf(archive, false) != textOf(archive, true)) std::abort();
   return 0;
 }

@@ -16,8 +16,9 @@ struct Read {
   bool outside = false;
 };
 
-Read readAll(const std::string& archive, std::size_t capacity = 1024) {
+Read readAllOnce(const std::string& archive, std::size_t capacity, bool held) {
   MemoryBytes bytes(archive);
+  bytes.offersHeld = held;
   DocumentTextReader reader;
   Read result;
   result.opened = reader.open(bytes);
@@ -32,6 +33,18 @@ Read readAll(const std::string& archive, std::size_t capacity = 1024) {
   }
   result.outside = bytes.outside;
   return result;
+}
+
+// Read as a file's bytes, and again as bytes in memory, which must read the
+// same.
+Read readAll(const std::string& archive, std::size_t capacity = 1024) {
+  const Read read = readAllOnce(archive, capacity, false);
+  const Read held = readAllOnce(archive, capacity, true);
+  EXPECT_EQ(held.opened, read.opened);
+  EXPECT_EQ(held.text, read.text);
+  EXPECT_EQ(held.failed, read.failed);
+  EXPECT_FALSE(held.outside);
+  return read;
 }
 
 std::string utf16le(const std::string& ascii) {

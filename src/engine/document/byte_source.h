@@ -10,6 +10,9 @@ class ByteSource {
   virtual std::uint64_t size() const = 0;
   // Reads up to `count` bytes at `offset`; fewer at the end or on an error.
   virtual std::size_t readAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) = 0;
+  // All of the bytes, when they are in memory already, so that they are
+  // inflated where they stand; nullptr when they must be read.
+  virtual const unsigned char* held() const { return nullptr; }
 
   // Exactly `count` bytes at `offset`, or false.
   bool readExactly(std::uint64_t offset, unsigned char* buffer, std::size_t count) {

@@ -57,7 +57,7 @@ bool DocumentTextReader::open(ByteSource& file) {
   if (kind_ == DocumentKind::None) return false;
 
   parts_ = textPartsOf(kind_, entries_);
-  input_.resize(PieceSize);
+  input_.resize(InputSize);
   inflated_.resize(PieceSize);
   dataOffsets_.clear();
   for (const TextPart& part : parts_) {
@@ -112,7 +112,17 @@ bool DocumentTextReader::nextPiece() {
     s.next_out = inflated_.data();
     s.avail_out = static_cast<uInt>(PieceSize);
     while (s.avail_out > 0) {
-      if (s.avail_in == 0 && unread_ > 0) {
+      if (s.avail_in == 0 && unread_ > 0 && file_->held()) {
+        if (readOffset_ > file_->size() || unread_ > file_->size() - readOffset_ || unread_ > UINT32_MAX) {
+          failed_ = true;
+          return false;
+        }
+        // zlib only reads its input, whatever its type says.
+        s.next_in = const_cast<unsigned char*>(file_->held() + readOffset_);
+        s.avail_in = static_cast<uInt>(unread_);
+        readOffset_ += unread_;
+        unread_ = 0;
+      } else if (s.avail_in == 0 && unread_ > 0) {
         const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(unread_, input_.size()));
         if (!file_->readExactly(readOffset_, input_.data(), want)) {
           failed_ = true;

@@ -20,8 +20,12 @@
 class DocumentTextReader {
  public:
   // Inflated bytes a piece; a call inflates at most MostPiecesPerRead pieces.
-  static constexpr std::size_t PieceSize = 64 * 1024;
-  static constexpr int MostPiecesPerRead = 4;
+  // One large piece a call: zlib copies up to its 32 KiB window out of every
+  // call's output, so the fewer calls, the fewer copies.
+  static constexpr std::size_t PieceSize = 256 * 1024;
+  static constexpr int MostPiecesPerRead = 1;
+  // Deflated bytes read from the file at a time.
+  static constexpr std::size_t InputSize = 64 * 1024;
 
   DocumentTextReader();
   ~DocumentTextReader();

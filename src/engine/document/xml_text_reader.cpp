@@ -20,14 +20,11 @@ struct NameEnds {
 };
 constexpr NameEnds nameEnds;
 
-// Where `a` or `b` first stands in bytes[from, size), or size. Markup's
-// runs are short, so the first bytes are looked at one by one; longer ones a
-// word at a time (the C library's memchr is a call, and Wine's a byte loop).
-std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
-                       unsigned char b) {
+// Where `a` or `b` first stands in bytes[from, size), or size, a word at
+// a time (the C library's memchr is a call, and Wine's a byte loop).
+std::size_t findEitherOnward(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
+                             unsigned char b) {
   std::size_t at = from;
-  for (const std::size_t end = std::min(size, from + 16); at < end; ++at)
-    if (bytes[at] == a || bytes[at] == b) return at;
   constexpr std::uint32_t ones = 0x01010101u, highs = 0x80808080u;
   const std::uint32_t as = ones * a, bs = ones * b;
   for (; at + 4 <= size; at += 4) {
@@ -41,7 +38,17 @@ std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t
   return size;
 }
 
-std::size_t findByte(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char byte) {
+// The same, the first bytes looked at one by one where the search is made:
+// markup's runs (a value, an end tag's name) are short, and a call for each
+// costs more than the loop.
+inline std::size_t findEither(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char a,
+                              unsigned char b) {
+  for (const std::size_t end = std::min(size, from + 16); from < end; ++from)
+    if (bytes[from] == a || bytes[from] == b) return from;
+  return from == size ? size : findEitherOnward(bytes, from, size, a, b);
+}
+
+inline std::size_t findByte(const unsigned char* bytes, std::size_t from, std::size_t size, unsigned char byte) {
   return findEither(bytes, from, size, byte, byte);
 }
 
@@ -100,9 +107,9 @@ bool XmlTextReader::collecting() const {
   return reading_ == PartReading::OpenDocument ? paragraphDepth_ > 0 : textDepth_ > 0;
 }
 
-XmlTextReader::Element XmlTextReader::elementOf() const {
-  if (nameLength_ > NameRoom) return Element::Other;
-  const std::string_view name = localName(name_, nameLength_);
+XmlTextReader::Element XmlTextReader::elementOf(const char* full, std::size_t length) const {
+  if (length > NameRoom) return Element::Other;
+  const std::string_view name = localName(full, length);
   if (reading_ == PartReading::OpenDocument) {
     if (name == "p") return Element::P;
     if (name == "h") return Element::H;
@@ -148,8 +155,8 @@ XmlTextReader::Element XmlTextReader::elementOf() const {
   return Element::Other;
 }
 
-void XmlTextReader::nameDone() {
-  element_ = elementOf();
+void XmlTextReader::nameDone(const char* name, std::size_t length) {
+  element_ = elementOf(name, length);
   cellIsIndex_ = element_ == Element::C ? false : cellIsIndex_;
   blanks_ = 1;
 }
@@ -313,6 +320,152 @@ void XmlTextReader::referenceDone(JoinedText& out) {
   out.text(bytes, utf8Encode(c, bytes));
 }
 
+inline bool XmlTextReader::attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size) {
+  std::size_t end = at;
+  while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
+  // Other tags' attribute names are never looked at, so never kept.
+  if (element_ == Element::C || element_ == Element::S)
+    appendBounded(attribute_, attributeLength_, bytes + at, end - at);
+  at = end;
+  if (at == size) return false;
+  // Only a cell's t and text:s's c are ever read; other tags' attributes are
+  // not looked at.
+  wantedAttribute_ = false;
+  if (element_ == Element::C || element_ == Element::S) {
+    const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
+    wantedAttribute_ =
+        (element_ == Element::C && name == "t" && attributeLength_ == 1) || (element_ == Element::S && name == "c");
+  }
+  valueLength_ = 0;
+  return true;
+}
+
+inline bool XmlTextReader::valueRead(const unsigned char* bytes, std::size_t& at, std::size_t size) {
+  const std::size_t end = findByte(bytes, at, size, quote_);
+  if (wantedAttribute_) {
+    for (std::size_t i = at; i < end; ++i) {
+      if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
+      if (valueLength_ <= sizeof value_) ++valueLength_;
+    }
+  }
+  at = end;
+  if (end == size) return false;
+  ++at;
+  attributeDone();
+  wantedAttribute_ = false;
+  return true;
+}
+
+// A tag read on through its states until it ends (the state is Content
+// again), `bytes` end, or it turns out a comment, a CDATA section, a
+// declaration or an instruction, or one of its attributes is spelled in an
+// unusual way: those go on in read(). Nothing is written before the tag's
+// end, so read()'s check of the room holds for the whole tag.
+std::size_t XmlTextReader::readTag(const unsigned char* bytes, std::size_t at, std::size_t size, JoinedText& out) {
+  for (;;) {
+    if (at == size) return at;
+    const unsigned char c = bytes[at];
+    switch (state_) {
+      case State::TagOpen:
+        ++at;
+        nameLength_ = 0;
+        endTag_ = false;
+        if (c == '/') {
+          endTag_ = true;
+          state_ = State::Name;
+        } else if (c == '?') {
+          marks_ = 0;
+          state_ = State::Instruction;
+        } else if (c == '!') {
+          bangLength_ = 0;
+          state_ = State::Bang;
+        } else {
+          // A start tag's name holds its first byte whatever it is.
+          --at;
+          nameTakesFirst_ = true;
+          state_ = State::Name;
+        }
+        break;
+      case State::Name: {
+        std::size_t end = at + (nameTakesFirst_ ? 1 : 0);
+        nameTakesFirst_ = false;
+        while (end < size && !nameEnds.tag[bytes[end]]) ++end;
+        if (end < size && nameLength_ == 0) {
+          // The whole name here: told from these bytes, never copied.
+          nameDone(reinterpret_cast<const char*>(bytes + at), end - at);
+          at = end;
+          state_ = endTag_ ? State::EndTag : State::InTag;
+          break;
+        }
+        appendBounded(name_, nameLength_, bytes + at, end - at);
+        at = end;
+        if (at < size) {
+          nameDone(name_, nameLength_);
+          state_ = endTag_ ? State::EndTag : State::InTag;
+        }
+        break;
+      }
+      case State::EndTag: {
+        at = findByte(bytes, at, size, '>');
+        if (at == size) return size;
+        ++at;
+        tagDone(false, out);
+        state_ = State::Content;
+        break;
+      }
+      case State::InTag:
+        // A tag's attributes in one loop, the usual name="value" without a
+        // pass through the states: nothing is written before the tag's end.
+        for (;;) {
+          while (at < size && isSpace(bytes[at])) ++at;
+          if (at == size) break;
+          const unsigned char b = bytes[at];
+          if (b == '>') {
+            ++at;
+            tagDone(false, out);
+            state_ = State::Content;
+            break;
+          }
+          if (b == '/') {
+            // Only "/>" ends an empty element; a stray slash is passed over.
+            ++at;
+            if (at == size) {
+              state_ = State::Slash;
+              break;
+            }
+            if (bytes[at] == '>') {
+              ++at;
+              tagDone(true, out);
+              state_ = State::Content;
+              break;
+            }
+            continue;
+          }
+          attributeLength_ = 0;
+          if (!attributeNamed(bytes, at, size)) {
+            state_ = State::AttributeName;
+            break;
+          }
+          // The usual spelling, name="value", in one step.
+          if (size - at < 2 || bytes[at] != '=' || (bytes[at + 1] != '"' && bytes[at + 1] != '\'')) {
+            state_ = State::BeforeEquals;
+            break;
+          }
+          quote_ = bytes[at + 1];
+          at += 2;
+          if (!valueRead(bytes, at, size)) {
+            state_ = State::Value;
+            break;
+          }
+        }
+        break;
+      default:
+        return at;
+    }
+    if (state_ != State::Name && state_ != State::EndTag && state_ != State::InTag) return at;
+  }
+}
+
 std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, JoinedText& out) {
   std::size_t at = 0;
   while (at < size) {
@@ -323,13 +476,13 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
         if (!collecting()) {
           at = findByte(bytes, at, size, '<');
           if (at == size) return size;
-          ++at;
           state_ = State::TagOpen;
+          at = readTag(bytes, at + 1, size, out);
           break;
         }
         if (c == '<') {
-          ++at;
           state_ = State::TagOpen;
+          at = readTag(bytes, at + 1, size, out);
           break;
         }
         if (c == '&') {
@@ -355,61 +508,12 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
         }
         break;
       case State::TagOpen:
-        ++at;
-        nameLength_ = 0;
-        endTag_ = false;
-        if (c == '/') {
-          endTag_ = true;
-          state_ = State::Name;
-        } else if (c == '?') {
-          marks_ = 0;
-          state_ = State::Instruction;
-        } else if (c == '!') {
-          bangLength_ = 0;
-          state_ = State::Bang;
-        } else {
-          name_[nameLength_++] = static_cast<char>(c);
-          state_ = State::Name;
-        }
-        break;
-      case State::Name: {
-        std::size_t end = at;
-        while (end < size && !nameEnds.tag[bytes[end]]) ++end;
-        appendBounded(name_, nameLength_, bytes + at, end - at);
-        at = end;
-        if (at < size) {
-          nameDone();
-          state_ = endTag_ ? State::EndTag : State::InTag;
-        }
-        break;
-      }
-      case State::EndTag: {
-        at = findByte(bytes, at, size, '>');
-        if (at == size) return size;
-        ++at;
-        tagDone(false, out);
-        state_ = State::Content;
-        break;
-      }
+      case State::Name:
+      case State::EndTag:
       case State::InTag:
-        if (isSpace(c)) {
-          while (at < size && isSpace(bytes[at])) ++at;
-          break;
-        }
-        ++at;
-        if (c == '>') {
-          tagDone(false, out);
-          state_ = State::Content;
-        } else if (c == '/') {
-          state_ = State::Slash;
-        } else if (!isSpace(c)) {
-          attributeLength_ = 0;
-          state_ = State::AttributeName;
-          --at;  // the name's first byte
-        }
+        at = readTag(bytes, at, size, out);
         break;
       case State::Slash:
-        // Only "/>" ends an empty element; a stray slash is passed over.
         if (c == '>') {
           ++at;
           tagDone(true, out);
@@ -419,17 +523,8 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
         }
         break;
       case State::AttributeName: {
-        std::size_t end = at;
-        while (end < size && !nameEnds.attribute[bytes[end]]) ++end;
-        appendBounded(attribute_, attributeLength_, bytes + at, end - at);
-        at = end;
-        if (at == size) break;
-        const std::string_view name = localName(attribute_, attributeLength_ > NameRoom ? 0 : attributeLength_);
-        wantedAttribute_ =
-            (element_ == Element::C && name == "t" && attributeLength_ == 1) || (element_ == Element::S && name == "c");
-        valueLength_ = 0;
+        if (!attributeNamed(bytes, at, size)) break;
         state_ = State::BeforeEquals;
-        // The usual spelling, name="value", in one step.
         if (size - at >= 2 && bytes[at] == '=' && (bytes[at + 1] == '"' || bytes[at + 1] == '\'')) {
           quote_ = bytes[at + 1];
           at += 2;
@@ -456,24 +551,9 @@ std::size_t XmlTextReader::read(const unsigned char* bytes, std::size_t size, Jo
           state_ = State::InTag;
         }
         break;
-      case State::Value: {
-        const std::size_t end = findByte(bytes, at, size, quote_);
-        const bool closed = end < size;
-        if (wantedAttribute_) {
-          for (std::size_t i = at; i < end; ++i) {
-            if (valueLength_ < sizeof value_) value_[valueLength_] = static_cast<char>(bytes[i]);
-            if (valueLength_ <= sizeof value_) ++valueLength_;
-          }
-        }
-        at = end;
-        if (closed) {
-          ++at;
-          attributeDone();
-          wantedAttribute_ = false;
-          state_ = State::InTag;
-        }
+      case State::Value:
+        if (valueRead(bytes, at, size)) state_ = State::InTag;
         break;
-      }
       case State::Bang:
         // "<!--" opens a comment, "<![CDATA[" a CDATA section, anything else
         // a declaration (a DOCTYPE), which is skipped whole.

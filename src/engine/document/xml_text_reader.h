@@ -56,13 +56,19 @@ class XmlTextReader {
   enum class Element { Other, T, V, C, R, Row, P, H, Si, Comment, Tc, Tab, Br, Cr, Fallback, S, LineBreak };
 
   bool collecting() const;
-  void nameDone();
+  void nameDone(const char* name, std::size_t length);
   void attributeDone();
   void tagDone(bool empty, JoinedText& out);
   void startElement(bool empty, JoinedText& out);
   void endElement(JoinedText& out);
   void referenceDone(JoinedText& out);
-  Element elementOf() const;
+  std::size_t readTag(const unsigned char* bytes, std::size_t at, std::size_t size, JoinedText& out);
+  // An attribute's name read on from `at`: false when `bytes` end first.
+  bool attributeNamed(const unsigned char* bytes, std::size_t& at, std::size_t size);
+  // An attribute's quoted value read on from `at` up to its closing quote:
+  // false when `bytes` end first.
+  bool valueRead(const unsigned char* bytes, std::size_t& at, std::size_t size);
+  Element elementOf(const char* name, std::size_t length) const;
 
   PartReading reading_ = PartReading::Office;
   State state_ = State::Content;
@@ -71,6 +77,7 @@ class XmlTextReader {
   static constexpr std::size_t NameRoom = 40;
   char name_[NameRoom] = {};
   std::size_t nameLength_ = 0;
+  bool nameTakesFirst_ = false;  // the byte after '<' is the name's, even a blank
   bool endTag_ = false;
   Element element_ = Element::Other;
   char attribute_[NameRoom] = {};

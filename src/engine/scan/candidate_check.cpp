@@ -95,6 +95,36 @@ class FileBytes : public ByteSource {
   std::uint64_t size_;
 };
 
+// A small document's bytes, read whole beforehand.
+class HeldBytes : public ByteSource {
+ public:
+  HeldBytes(const unsigned char* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  std::size_t readAt(std::uint64_t offset, unsigned char* buffer, std::size_t count) override {
+    if (offset >= size_) return 0;
+    const std::size_t n = std::min<std::size_t>(count, size_ - static_cast<std::size_t>(offset));
+    std::memcpy(buffer, bytes_ + offset, n);
+    return n;
+  }
+  const unsigned char* held() const override { return bytes_; }
+
+ private:
+  const unsigned char* bytes_;
+  std::size_t size_;
+};
+
+// Reads on from the file's pointer until `count` bytes are in: false if the
+// file ends first or a read fails.
+bool readOn(HANDLE file, unsigned char* buffer, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer + done, static_cast<DWORD>(count - done), &got, nullptr) || got == 0) return false;
+    done += got;
+  }
+  return true;
+}
+
 // One document's text, asking whether to stop before each piece of it.
 struct PacedText {
   DocumentTextReader& document;
@@ -162,8 +192,20 @@ bool CandidateCheck::holdsNeedle(const std::wstring& path, const StopAsked& stop
   // A document is searched in its text only; one that is not readable as a
   // document is searched as its bytes, as every other file.
   if (got == sizeof start && std::memcmp(start, "PK\x03\x04", 4) == 0) {
-    FileBytes bytes(file.get(), static_cast<std::uint64_t>(size.QuadPart));
-    const DocumentVerdict verdict = searchDocument(bytes, stopAsked);
+    DocumentVerdict verdict;
+    const auto whole = static_cast<std::size_t>(std::min<LONGLONG>(size.QuadPart, WholeDocumentSize + 1));
+    if (whole <= WholeDocumentSize) {
+      if (wholeDocument_.empty()) wholeDocument_.resize(WholeDocumentSize);
+      std::memcpy(wholeDocument_.data(), start, sizeof start);
+    }
+    // A file cut short meanwhile is read at offsets, as a large one.
+    if (whole <= WholeDocumentSize && readOn(file.get(), wholeDocument_.data() + sizeof start, whole - sizeof start)) {
+      HeldBytes bytes(wholeDocument_.data(), whole);
+      verdict = searchDocument(bytes, stopAsked);
+    } else {
+      FileBytes bytes(file.get(), static_cast<std::uint64_t>(size.QuadPart));
+      verdict = searchDocument(bytes, stopAsked);
+    }
     if (verdict != DocumentVerdict::Unreadable) return verdict == DocumentVerdict::Found;
     LARGE_INTEGER origin{};
     if (!SetFilePointerEx(file.get(), origin, nullptr, FILE_BEGIN)) return false;

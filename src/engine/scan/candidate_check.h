@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/document/document_text_reader.h"
 #include "engine/match/form_finder.h"
@@ -58,4 +59,9 @@ class CandidateCheck {
   FormFinder documentFinder_;
   StreamSearch documentSearch_;
   DocumentTextReader document_;
+  // A document of at most this size is read whole, in one read on from its
+  // first bytes, and its directory, headers and parts taken from memory:
+  // under Wine each read at an offset costs more than one that goes on.
+  static constexpr std::size_t WholeDocumentSize = 256 * 1024;
+  std::vector<unsigned char> wholeDocument_;  // taken at the first such document
 };

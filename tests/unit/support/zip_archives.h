@@ -114,6 +114,12 @@ class MemoryBytes : public ByteSource {
     bytesRead += n;
     return n;
   }
+  // Whether the bytes are offered as in memory already, as a small
+  // candidate's are, for the readers to inflate where they stand.
+  const unsigned char* held() const override {
+    return offersHeld ? reinterpret_cast<const unsigned char*>(bytes_.data()) : nullptr;
+  }
+  bool offersHeld = false;
   bool outside = false;
   std::size_t reads = 0;
   std::uint64_t bytesRead = 0;
