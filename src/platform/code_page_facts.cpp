@@ -54,6 +54,12 @@ LowerMap identityLowerMap() {
   return map;
 }
 
+LowerMap asciiLowerMap() {
+  LowerMap map = identityLowerMap();
+  for (unsigned c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  return map;
+}
+
 std::size_t wholeCharacterPrefix(const unsigned char* bytes, std::size_t count, const CodePageFacts& facts) {
   switch (facts.kind) {
     case CodePageKind::DoubleByte:

@@ -9,6 +9,9 @@
 using LowerMap = std::array<unsigned char, 256>;
 
 LowerMap identityLowerMap();
+// A to Z lowered, every other byte as it is: how every code page lowers
+// ASCII, and all the folding UTF-8 text's single bytes take.
+LowerMap asciiLowerMap();
 
 enum class CodePageKind { SingleByte, DoubleByte, Utf8 };
 

@@ -22,14 +22,6 @@ TextForms documentForms(const SearchNeedle& needle) {
   return forms;
 }
 
-// The ASCII letters' folding: a document's text is UTF-8, whose other bytes
-// are never letters of the code page.
-LowerMap asciiLowerMap() {
-  LowerMap map = identityLowerMap();
-  for (unsigned char c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c - 'A' + 'a');
-  return map;
-}
-
 // An ASCII text in a double-byte code page matches single bytes only, which
 // every code page lowers as ASCII: its bytes are folded while comparing, as
 // they are in the file, so that its UTF-8 reading sees a letter that the
@@ -39,16 +31,10 @@ bool foldsAsciiBytes(const SearchNeedle& needle, const CodePageFacts& facts) {
   return !needle.caseSensitive && needle.ansi && isAlsoReadAsUtf8(*needle.ansi, facts);
 }
 
-LowerMap asciiPartOf(const LowerMap& lower) {
-  LowerMap map = identityLowerMap();
-  for (unsigned byte = 0; byte < 0x80; ++byte) map[byte] = lower[byte];
-  return map;
-}
-
 LowerMap ansiFoldOf(const SearchNeedle& needle, const CodePageFacts& facts) {
   if (needle.caseSensitive) return identityLowerMap();
   if (facts.kind == CodePageKind::SingleByte) return facts.lower;
-  return foldsAsciiBytes(needle, facts) ? asciiPartOf(facts.lower) : identityLowerMap();
+  return foldsAsciiBytes(needle, facts) ? asciiLowerMap() : identityLowerMap();
 }
 
 }  // namespace

@@ -14,13 +14,6 @@ inline std::string applyLowerMap(std::string_view text, const LowerMap& fold) {
   return lowered;
 }
 
-// A to Z only, as every code page lowers them.
-inline LowerMap asciiLowerMap() {
-  LowerMap map = identityLowerMap();
-  for (unsigned c = 'A'; c <= 'Z'; ++c) map[c] = static_cast<unsigned char>(c + 32);
-  return map;
-}
-
 // The Western European code page (1252), as CharLowerBuffA lowers it.
 inline LowerMap cp1252LowerMap() {
   LowerMap map = asciiLowerMap();
